@@ -1,0 +1,54 @@
+#pragma once
+// The one error type of both programs: a run-time error ends the run with its name (the text the
+// sysop sees, such as "File not found") and an optional detail line naming the file.
+
+#include <iosfwd>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+namespace korvanix {
+
+namespace error_name {
+inline constexpr std::string_view file_not_found = "File not found";
+inline constexpr std::string_view path_not_found = "Path not found";
+inline constexpr std::string_view permission_denied = "Permission denied";
+inline constexpr std::string_view disk_full = "Disk full";
+inline constexpr std::string_view path_file_access_error = "Path/File access error";
+inline constexpr std::string_view subscript_out_of_range = "Subscript out of range";
+inline constexpr std::string_view input_past_end_of_file = "Input past end of file";
+inline constexpr std::string_view illegal_function_call = "Illegal function call";
+inline constexpr std::string_view device_io_error = "Device I/O error";
+inline constexpr std::string_view vantrel_not_set = "Environment variable vantrel is not set";
+}  // namespace error_name
+
+class RunTimeError : public std::runtime_error {
+ public:
+  RunTimeError(std::string_view name, std::string detail = {});
+  const std::string& name() const { return name_; }
+  const std::string& detail() const { return detail_; }
+
+ private:
+  std::string name_;
+  std::string detail_;
+};
+
+// What a file operation was doing when it failed; the same errno means different things for a
+// file that is read and one that is created ("File not found" against "Path not found").
+enum class FileAccess { read, create, remove };
+
+// The run-time error for a failed system call on `dos_name`, named as the sysop expects it.
+RunTimeError file_error(int error_number, FileAccess access, std::string_view dos_name);
+
+// The exit code of a run that ended in a run-time error.
+inline constexpr int run_time_error_exit_code = 255;
+
+// Writes the error report: the name on its own line, the detail line when there is one, then
+// "Hit any key to return to system". Every line ends with a line feed.
+void write_error_report(std::ostream& out, const RunTimeError& error);
+
+// Writes the report to standard error, waits for one key when standard input is a terminal, and
+// returns the exit code 255.
+int report_run_time_error(const RunTimeError& error);
+
+}  // namespace korvanix

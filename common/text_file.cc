@@ -1,0 +1,207 @@
+#include "text_file.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+#include "dos_path.h"
+#include "run_time_error.h"
+
+namespace korvanix {
+
+namespace {
+
+constexpr std::size_t read_buffer_size = 64 * 1024;
+constexpr std::size_t write_buffer_size = 64 * 1024;
+
+int open_for_reading(std::string_view dos_name) {
+  const std::filesystem::path path = resolve_dos_name(dos_name);
+  int descriptor = -1;
+  do {
+    descriptor = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  } while (descriptor < 0 && errno == EINTR);
+  if (descriptor < 0) throw file_error(errno, FileAccess::read, dos_name);
+  struct stat status {};
+  if (fstat(descriptor, &status) == 0 && S_ISDIR(status.st_mode)) {
+    ::close(descriptor);
+    throw RunTimeError(error_name::path_file_access_error, std::string(dos_name));
+  }
+  return descriptor;
+}
+
+ssize_t read_some(int descriptor, char* into, std::size_t size) {
+  ssize_t count = 0;
+  do {
+    count = ::read(descriptor, into, size);
+  } while (count < 0 && errno == EINTR);
+  return count;
+}
+
+void write_all(int descriptor, std::string_view bytes, std::string_view dos_name) {
+  while (!bytes.empty()) {
+    const ssize_t written = ::write(descriptor, bytes.data(), bytes.size());
+    if (written < 0 && errno == EINTR) continue;
+    if (written < 0) throw file_error(errno, FileAccess::create, dos_name);
+    bytes.remove_prefix(static_cast<std::size_t>(written));
+  }
+}
+
+}  // namespace
+
+std::vector<std::string> split_text_lines(std::string_view content) {
+  content = content.substr(0, content.find(end_of_file_mark));
+  std::vector<std::string> lines;
+  std::size_t start = 0;
+  for (std::size_t i = 0; i < content.size(); ++i) {
+    if (content[i] != '\r' && content[i] != '\n') continue;
+    lines.emplace_back(content.substr(start, i - start));
+    if (content[i] == '\r' && i + 1 < content.size() && content[i + 1] == '\n') ++i;
+    start = i + 1;
+  }
+  if (start < content.size()) lines.emplace_back(content.substr(start));
+  return lines;
+}
+
+TextLineReader::TextLineReader(std::string_view dos_name)
+    : dos_name_(dos_name), descriptor_(open_for_reading(dos_name)), buffer_(read_buffer_size) {}
+
+TextLineReader::~TextLineReader() {
+  if (descriptor_ >= 0) ::close(descriptor_);
+}
+
+bool TextLineReader::fill() {
+  if (at_end_) return false;
+  begin_ = 0;
+  const ssize_t count = read_some(descriptor_, buffer_.data(), buffer_.size());
+  if (count < 0) throw file_error(errno, FileAccess::read, dos_name_);
+  end_ = static_cast<std::size_t>(count);
+  if (count == 0) at_end_ = true;
+  return count > 0;
+}
+
+bool TextLineReader::read_line(std::string& line) {
+  line.clear();
+  bool any = false;
+  for (;;) {
+    if (begin_ == end_ && !fill()) return any;
+    if (skip_line_feed_) {
+      skip_line_feed_ = false;
+      if (buffer_[begin_] == '\n') {
+        ++begin_;
+        continue;
+      }
+    }
+    const char* start = buffer_.data() + begin_;
+    const std::size_t available = end_ - begin_;
+    std::size_t i = 0;
+    while (i < available && start[i] != '\r' && start[i] != '\n' && start[i] != end_of_file_mark) {
+      ++i;
+    }
+    line.append(start, i);
+    if (i == available) {
+      any = true;
+      begin_ = end_;
+      continue;
+    }
+    const char stop = start[i];
+    if (stop == end_of_file_mark) {
+      at_end_ = true;
+      begin_ = end_ = 0;
+      return any || i > 0;
+    }
+    begin_ += i + 1;
+    skip_line_feed_ = stop == '\r';
+    return true;
+  }
+}
+
+std::string read_file_bytes(std::string_view dos_name) {
+  const int descriptor = open_for_reading(dos_name);
+  std::string bytes;
+  char chunk[read_buffer_size];
+  for (;;) {
+    const ssize_t count = read_some(descriptor, chunk, sizeof chunk);
+    if (count < 0) {
+      const int error = errno;
+      ::close(descriptor);
+      throw file_error(error, FileAccess::read, dos_name);
+    }
+    if (count == 0) break;
+    bytes.append(chunk, static_cast<std::size_t>(count));
+  }
+  ::close(descriptor);
+  return bytes;
+}
+
+OutputFile::OutputFile(const std::filesystem::path& path, std::string_view dos_name, Mode mode)
+    : dos_name_(dos_name) {
+  const int flags = O_WRONLY | O_CREAT | O_CLOEXEC | (mode == Mode::append ? O_APPEND : O_TRUNC);
+  do {
+    descriptor_ = ::open(path.c_str(), flags, 0666);
+  } while (descriptor_ < 0 && errno == EINTR);
+  if (descriptor_ < 0) throw file_error(errno, FileAccess::create, dos_name);
+  buffer_.reserve(write_buffer_size);
+}
+
+OutputFile::~OutputFile() {
+  if (descriptor_ >= 0) ::close(descriptor_);
+}
+
+void OutputFile::write(std::string_view bytes) {
+  if (buffer_.size() + bytes.size() > write_buffer_size) flush();
+  if (bytes.size() >= write_buffer_size) {
+    write_all(descriptor_, bytes, dos_name_);
+    return;
+  }
+  buffer_.append(bytes);
+}
+
+void OutputFile::flush() {
+  write_all(descriptor_, buffer_, dos_name_);
+  buffer_.clear();
+}
+
+void OutputFile::close() {
+  if (descriptor_ < 0) return;
+  flush();
+  const int descriptor = descriptor_;
+  descriptor_ = -1;
+  if (::close(descriptor) != 0 && errno != EINTR) {
+    throw file_error(errno, FileAccess::create, dos_name_);
+  }
+}
+
+void replace_file_atomically(std::string_view dos_name, std::string_view bytes) {
+  const std::filesystem::path target = resolve_dos_name(dos_name);
+  std::filesystem::path temporary = target;
+  temporary += ".korvanix-new-" + std::to_string(::getpid());
+  try {
+    OutputFile file(temporary, dos_name);
+    file.write(bytes);
+    file.close();
+  } catch (...) {
+    ::unlink(temporary.c_str());
+    throw;
+  }
+  if (::rename(temporary.c_str(), target.c_str()) != 0) {
+    const int error = errno;
+    ::unlink(temporary.c_str());
+    throw file_error(error, FileAccess::create, dos_name);
+  }
+}
+
+void delete_file(std::string_view dos_name) {
+  const std::filesystem::path path = resolve_dos_name(dos_name);
+  if (::unlink(path.c_str()) != 0) throw file_error(errno, FileAccess::remove, dos_name);
+}
+
+bool dos_entry_exists(std::string_view dos_name) {
+  const auto path = try_resolve_dos_name(dos_name);
+  struct stat status {};
+  return path && ::stat(path->c_str(), &status) == 0;
+}
+
+}  // namespace korvanix

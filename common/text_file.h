@@ -1,0 +1,83 @@
+#pragma once
+// Text files as both programs see them. Reading: a line ends at CR LF, LF or CR, the last line may
+// lack one, and a byte 0x1A ends the file. Writing: every line ends with CR LF and no 0x1A is
+// written. Every failure is a RunTimeError naming the file by its DOS name.
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace korvanix {
+
+inline constexpr char end_of_file_mark = '\x1A';
+inline constexpr std::string_view line_end = "\r\n";
+
+// The lines of `content`, read as a text file is read.
+std::vector<std::string> split_text_lines(std::string_view content);
+
+// Reads a text file line by line with a bounded buffer, so a file of any size costs only its
+// longest line in memory.
+class TextLineReader {
+ public:
+  // Opens `dos_name` for reading; "File not found" (or the matching error) when it cannot be.
+  explicit TextLineReader(std::string_view dos_name);
+  ~TextLineReader();
+  TextLineReader(const TextLineReader&) = delete;
+  TextLineReader& operator=(const TextLineReader&) = delete;
+
+  // Reads the next line into `line`, without its line end; false at the end of the file.
+  bool read_line(std::string& line);
+
+ private:
+  bool fill();
+
+  std::string dos_name_;
+  int descriptor_ = -1;
+  std::vector<char> buffer_;
+  std::size_t begin_ = 0;
+  std::size_t end_ = 0;
+  bool at_end_ = false;
+  bool skip_line_feed_ = false;
+};
+
+// The bytes of the file `dos_name`, whole.
+std::string read_file_bytes(std::string_view dos_name);
+
+// Writes a file through a buffer; creating it replaces an existing file of that name.
+class OutputFile {
+ public:
+  enum class Mode { truncate, append };
+  // Creates (or opens for appending) the file at `path`, which `dos_name` names in reports.
+  OutputFile(const std::filesystem::path& path, std::string_view dos_name, Mode mode = Mode::truncate);
+  ~OutputFile();
+  OutputFile(const OutputFile&) = delete;
+  OutputFile& operator=(const OutputFile&) = delete;
+
+  void write(std::string_view bytes);
+  void write_line(std::string_view line) {
+    write(line);
+    write(line_end);
+  }
+  // Flushes and closes; an error that shows only now (a full disk) is reported here.
+  void close();
+
+ private:
+  void flush();
+
+  std::string dos_name_;
+  int descriptor_ = -1;
+  std::string buffer_;
+};
+
+// Replaces the file `dos_name` with `bytes` so that a reader sees the old file or the new one,
+// never a part: the bytes go to a temporary file in the same directory, which is then renamed.
+void replace_file_atomically(std::string_view dos_name, std::string_view bytes);
+
+// Deletes the file `dos_name`; "File not found" when there is none.
+void delete_file(std::string_view dos_name);
+
+// True when `dos_name` names an existing entry of any kind.
+bool dos_entry_exists(std::string_view dos_name);
+
+}  // namespace korvanix

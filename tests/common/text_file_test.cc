@@ -1,0 +1,112 @@
+#include "text_file.h"
+
+#include <gtest/gtest.h>
+
+#include "dos_path.h"
+#include "run_time_error.h"
+#include "support/temp_directory.h"
+
+namespace korvanix {
+namespace {
+
+using testing::TempDirectory;
+using testing::read_file;
+using testing::write_file;
+
+std::vector<std::string> lines_read_by_reader(std::string_view dos_name) {
+  TextLineReader reader(dos_name);
+  std::vector<std::string> lines;
+  std::string line;
+  while (reader.read_line(line)) lines.push_back(line);
+  return lines;
+}
+
+TEST(TextLines, AcceptEveryLineEndAndStopAtEndOfFileMark) {
+  const struct {
+    std::string content;
+    std::vector<std::string> lines;
+  } cases[] = {
+      {"a\r\nb\r\n", {"a", "b"}},
+      {"a\nb", {"a", "b"}},
+      {"a\rb\r", {"a", "b"}},
+      {"a\r\n\r\nb", {"a", "", "b"}},
+      {"a\r\r\nb", {"a", "", "b"}},
+      {"a\r\nb\x1A" "c\r\n", {"a", "b"}},
+      {"\x1A" "a", {}},
+      {"", {}},
+      {std::string("n\0l\r\n", 5), {std::string("n\0l", 3)}},
+  };
+  TempDirectory directory;
+  for (const auto& c : cases) {
+    EXPECT_EQ(split_text_lines(c.content), c.lines);
+    write_file("T.TXT", c.content);
+    EXPECT_EQ(lines_read_by_reader("t.txt"), c.lines);
+  }
+}
+
+TEST(TextLineReader, ReadsLinesLongerThanItsBufferAndLineEndsAcrossIt) {
+  TempDirectory directory;
+  const std::string long_line(200000, 'x');
+  std::string content = long_line + "\r\n";
+  content += std::string(65536 - content.size() % 65536 - 1, 'y') + "\r\nz";
+  write_file("LONG.TXT", content);
+  const auto lines = lines_read_by_reader("LONG.TXT");
+  ASSERT_EQ(lines.size(), 3u);
+  EXPECT_EQ(lines[0], long_line);
+  EXPECT_EQ(lines[2], "z");
+}
+
+TEST(TextLineReader, ReportsMissingFileAndDirectoryByName) {
+  TempDirectory directory;
+  std::filesystem::create_directory("SUB");
+  const struct {
+    const char* name;
+    std::string_view error;
+  } cases[] = {{"NOPE.TXT", error_name::file_not_found},
+               {"SUB", error_name::path_file_access_error},
+               {"NODIR\\X.TXT", error_name::file_not_found}};
+  for (const auto& c : cases) {
+    try {
+      TextLineReader reader(c.name);
+      ADD_FAILURE() << c.name;
+    } catch (const RunTimeError& error) {
+      EXPECT_EQ(error.name(), c.error);
+      EXPECT_EQ(error.detail(), c.name);
+    }
+  }
+}
+
+TEST(ReplaceFileAtomically, KeepsExistingSpellingAndLeavesNoTemporaryFile) {
+  TempDirectory directory;
+  write_file("korvanix.cfg", "old");
+  replace_file_atomically("KORVANIX.CFG", "new\r\n");
+  EXPECT_EQ(read_file("korvanix.cfg"), "new\r\n");
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator("."), {}), 1);
+}
+
+TEST(ReplaceFileAtomically, FailureInMissingDirectoryIsPathNotFound) {
+  TempDirectory directory;
+  try {
+    replace_file_atomically("NODIR\\X.CFG", "x");
+    FAIL();
+  } catch (const RunTimeError& error) {
+    EXPECT_EQ(error.name(), error_name::path_not_found);
+  }
+}
+
+TEST(OutputFile, CreatingInMissingDirectoryIsPathNotFound) {
+  TempDirectory directory;
+  EXPECT_THROW(
+      {
+        try {
+          OutputFile file(resolve_dos_name("NODIR\\X"), "NODIR\\X");
+        } catch (const RunTimeError& error) {
+          EXPECT_EQ(error.name(), error_name::path_not_found);
+          throw;
+        }
+      },
+      RunTimeError);
+}
+
+}  // namespace
+}  // namespace korvanix
