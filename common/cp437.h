@@ -1,0 +1,23 @@
+#pragma once
+// Code page 437 as a screen shows it: every byte has a glyph, the control range included (0x01 is
+// the smiling face, 0x10 the right-pointing pointer), so a byte string can be shown on a UTF-8
+// terminal and a typed character can be turned back into a byte.
+
+#include <optional>
+#include <string>
+
+namespace korvanix {
+
+// The glyph of `byte`. Byte 0x00 shows as a blank (U+0020), as it does on the PC screen.
+char32_t cp437_to_unicode(unsigned char byte);
+
+// The byte whose glyph is `code_point`; nullopt when code page 437 has no such glyph. The control
+// codes U+0000-U+001F and U+007F stand for themselves, so a key that arrives as a control
+// character keeps its code. U+0020 gives 0x20, never 0x00.
+std::optional<unsigned char> unicode_to_cp437(char32_t code_point);
+
+// The UTF-8 bytes of `code_point`; a surrogate or a value above U+10FFFF, which UTF-8 cannot
+// carry, gives the replacement character U+FFFD.
+std::string utf8_encode(char32_t code_point);
+
+}  // namespace korvanix
