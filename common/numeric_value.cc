@@ -52,22 +52,24 @@ double read_prefixed(NumberCursor& cursor, int base) {
   return value;
 }
 
+// Collects the digits and the decimal point first, so the value is the correctly rounded
+// double of the decimal number however many digits it has.
 double read_decimal(NumberCursor& cursor) {
+  std::string digits = "0";
+  bool point = false;
+  for (char c = cursor.peek(); (c >= '0' && c <= '9') || (c == '.' && !point); c = cursor.peek()) {
+    point = point || c == '.';
+    digits += c;
+    cursor.advance();
+  }
+  if (digits.back() == '.') digits.pop_back();
   double value = 0;
-  while (cursor.peek() >= '0' && cursor.peek() <= '9') {
-    value = value * 10 + (cursor.peek() - '0');
-    cursor.advance();
+  const auto result = std::from_chars(digits.data(), digits.data() + digits.size(), value);
+  if (result.ec == std::errc::result_out_of_range) {
+    const bool whole_part = digits.find_first_not_of('0') < digits.find('.');
+    return whole_part ? HUGE_VAL : 0.0;
   }
-  if (cursor.peek() != '.') return value;
-  cursor.advance();
-  double scale = 1;
-  double fraction = 0;
-  while (cursor.peek() >= '0' && cursor.peek() <= '9') {
-    fraction = fraction * 10 + (cursor.peek() - '0');
-    scale *= 10;
-    cursor.advance();
-  }
-  return value + fraction / scale;
+  return value;
 }
 
 }  // namespace
@@ -103,8 +105,11 @@ std::string number_digits(double value) {
     std::snprintf(buffer, sizeof buffer, "%.0f", value);
     return buffer;
   }
-  char buffer[64];
-  const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+  char buffer[512];
+  const auto format = std::fabs(value) >= 1e-6 && std::fabs(value) < 1e15
+                          ? std::chars_format::fixed
+                          : std::chars_format::general;
+  const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, format);
   std::string digits(buffer, result.ptr);
   if (digits.starts_with("0.")) digits.erase(0, 1);
   if (digits.starts_with("-0.")) digits.erase(1, 1);
