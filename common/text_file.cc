@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <variant>
 
 #include "dos_path.h"
 #include "run_time_error.h"
@@ -17,20 +18,36 @@ namespace {
 constexpr std::size_t read_buffer_size = 64 * 1024;
 constexpr std::size_t write_buffer_size = 64 * 1024;
 
-int open_for_reading(std::string_view dos_name) {
-  const std::filesystem::path path = resolve_dos_name(dos_name);
+// A descriptor open for reading, or the error that stopped it.
+std::variant<int, RunTimeError> try_open_for_reading(std::string_view dos_name) {
+  const auto path = try_resolve_dos_name(dos_name);
+  if (!path) return RunTimeError(error_name::path_not_found, std::string(dos_name));
   int descriptor = -1;
   do {
-    descriptor = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    descriptor = ::open(path->c_str(), O_RDONLY | O_CLOEXEC);
   } while (descriptor < 0 && errno == EINTR);
-  if (descriptor < 0) throw file_error(errno, FileAccess::read, dos_name);
+  if (descriptor < 0) return file_error(errno, FileAccess::read, dos_name);
   struct stat status {};
   if (fstat(descriptor, &status) == 0 && S_ISDIR(status.st_mode)) {
     ::close(descriptor);
-    throw RunTimeError(error_name::path_file_access_error, std::string(dos_name));
+    return RunTimeError(error_name::path_file_access_error, std::string(dos_name));
   }
   return descriptor;
 }
+
+int open_for_reading(std::string_view dos_name) {
+  auto opened = try_open_for_reading(dos_name);
+  if (auto* error = std::get_if<RunTimeError>(&opened)) throw std::move(*error);
+  return std::get<int>(opened);
+}
+
+struct ClosingDescriptor {
+  explicit ClosingDescriptor(int descriptor) : value(descriptor) {}
+  ~ClosingDescriptor() { ::close(value); }
+  ClosingDescriptor(const ClosingDescriptor&) = delete;
+  ClosingDescriptor& operator=(const ClosingDescriptor&) = delete;
+  int value;
+};
 
 ssize_t read_some(int descriptor, char* into, std::size_t size) {
   ssize_t count = 0;
@@ -175,12 +192,17 @@ void OutputFile::close() {
 }
 
 void replace_file_atomically(std::string_view dos_name, std::string_view bytes) {
+  replace_file_atomically(dos_name, [bytes](OutputFile& file) { file.write(bytes); });
+}
+
+void replace_file_atomically(std::string_view dos_name,
+                             const std::function<void(OutputFile&)>& write) {
   const std::filesystem::path target = resolve_dos_name(dos_name);
   std::filesystem::path temporary = target;
   temporary += ".korvanix-new-" + std::to_string(::getpid());
   try {
     OutputFile file(temporary, dos_name);
-    file.write(bytes);
+    write(file);
     file.close();
   } catch (...) {
     ::unlink(temporary.c_str());
@@ -190,6 +212,26 @@ void replace_file_atomically(std::string_view dos_name, std::string_view bytes) 
     const int error = errno;
     ::unlink(temporary.c_str());
     throw file_error(error, FileAccess::create, dos_name);
+  }
+}
+
+std::optional<RunTimeError> reading_error(std::string_view dos_name) {
+  auto opened = try_open_for_reading(dos_name);
+  if (auto* error = std::get_if<RunTimeError>(&opened)) return std::move(*error);
+  ::close(std::get<int>(opened));
+  return std::nullopt;
+}
+
+void append_text_file(std::string_view dos_name, OutputFile& out) {
+  const ClosingDescriptor descriptor(open_for_reading(dos_name));
+  std::vector<char> chunk(read_buffer_size);
+  for (;;) {
+    const ssize_t count = read_some(descriptor.value, chunk.data(), chunk.size());
+    if (count < 0) throw file_error(errno, FileAccess::read, dos_name);
+    const std::string_view piece(chunk.data(), static_cast<std::size_t>(count));
+    const std::size_t mark = piece.find(end_of_file_mark);
+    out.write(piece.substr(0, mark));
+    if (count == 0 || mark != std::string_view::npos) return;
   }
 }
 

@@ -4,9 +4,13 @@
 // written. Every failure is a RunTimeError naming the file by its DOS name.
 
 #include <filesystem>
+#include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "run_time_error.h"
 
 namespace korvanix {
 
@@ -73,6 +77,19 @@ class OutputFile {
 // Replaces the file `dos_name` with `bytes` so that a reader sees the old file or the new one,
 // never a part: the bytes go to a temporary file in the same directory, which is then renamed.
 void replace_file_atomically(std::string_view dos_name, std::string_view bytes);
+
+// As above, with the content that `write` puts into the temporary file, so a file of any size
+// needs no more memory than the writer's buffer.
+void replace_file_atomically(std::string_view dos_name,
+                             const std::function<void(OutputFile&)>& write);
+
+// The error that opening `dos_name` for reading gives ("File not found", "Path not found", ...);
+// nullopt when it opens. A caller that reports an unreadable file and goes on asks this first.
+std::optional<RunTimeError> reading_error(std::string_view dos_name);
+
+// Appends the file `dos_name` to `out` as text files are joined: up to, not including, its first
+// 0x1A byte, or whole when it has none, through a bounded buffer.
+void append_text_file(std::string_view dos_name, OutputFile& out);
 
 // Deletes the file `dos_name`; "File not found" when there is none.
 void delete_file(std::string_view dos_name);

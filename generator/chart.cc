@@ -1,0 +1,175 @@
+#include "chart.h"
+
+#include <algorithm>
+#include <array>
+
+#include "ascii.h"
+#include "numeric_value.h"
+#include "text_file.h"
+
+namespace korvanix {
+
+namespace {
+
+constexpr std::string_view red = "\x1b[31m";
+constexpr std::string_view green = "\x1b[32m";
+constexpr std::string_view reset = "\x1b[0m";
+constexpr std::string_view slogan_colours = "\x1b[44m\x1b[37m\x1b[1m\x1b[31m";
+constexpr std::string_view slogan = " DON'T PANiC -=> IT'S A ZaNtO TOOL! ";
+
+// The logo is drawn in a readable stand-in alphabet and turned into code page 437 bytes:
+// = and | are the double lines, r 7 L J the corners, E 3 T U the tees, ^ v > < the accent marks.
+char logo_byte(char picture) {
+  switch (picture) {
+    case '=': return '\xCD';
+    case '|': return '\xBA';
+    case 'r': return '\xC9';
+    case '7': return '\xBB';
+    case 'L': return '\xC8';
+    case 'J': return '\xBC';
+    case 'E': return '\xCC';
+    case '3': return '\xB9';
+    case 'T': return '\xCB';
+    case 'U': return '\xCA';
+    case '^': return '\x1E';
+    case 'v': return '\x1F';
+    case '>': return '\x10';
+    case '<': return '\x11';
+    default: return picture;
+  }
+}
+
+std::string logo(std::string_view picture) {
+  std::string bytes(picture);
+  std::transform(bytes.begin(), bytes.end(), bytes.begin(), logo_byte);
+  return bytes;
+}
+
+// KORVANIX in letters three lines high; the accents mark stroke ends above, beside and below.
+std::array<std::string, 5> logo_lines() {
+  return {
+      std::string(red) + logo("      ^                       ^     ^               ^") +
+          std::string(reset),
+      std::string(green) + logo("      |  r=J  r====7  r====7  | ") + std::string(red) +
+          logo("> <") + std::string(green) + logo(" |  r====7  r=7  |  =T=") +
+          std::string(red) + logo(">") + std::string(green) + logo(" L7  rJ") +
+          std::string(red) + logo(">") + std::string(reset),
+      std::string(green) + logo("      E==3    |    |  E==T=J  L=7 r=J  E====3  | L7 |   |    E==3 ") +
+          std::string(reset),
+      std::string(green) + logo("      |  L=7  L====J  |  L=7    L=J    |    |  |  L=J  =U=  rJ  L7") +
+          std::string(reset),
+      std::string(red) + logo("           v               v   ") + std::string(slogan_colours) +
+          std::string(slogan) + std::string(reset),
+  };
+}
+
+std::string run_of(char byte, std::size_t count) { return std::string(count, byte); }
+
+std::string padding(std::string_view value, std::size_t width) {
+  return std::string(width > value.size() ? width - value.size() : 0, ' ');
+}
+
+std::string top_edge() {
+  return std::string(colour::frame) + "\xC9" + run_of('\xCD', 18) + "\xCB" + run_of('\xCD', 21) +
+         "\xCB" + run_of('\xCD', 36) + "\xBB";
+}
+
+std::string header_row() {
+  std::string row;
+  for (const auto& [colour, text] : std::initializer_list<std::pair<std::string_view, std::string_view>>{
+           {colour::frame, "\xBA"},
+           {colour::label, "   Date     Time "},
+           {colour::frame, " \xBA"},
+           {colour::label, " Name of Uploader  "},
+           {colour::frame, "  \xBA "},
+           {colour::label, "  Filename      #     Conference "},
+           {colour::frame, "  \xBA"}}) {
+    row += colour;
+    row += text;
+  }
+  return row;
+}
+
+// The separators between the header and the entries (tee) and below the entries (bottom tee);
+// `cross` stands where the header's columns carry on.
+std::string separator(char tee, char cross) {
+  return std::string(colour::frame) + "\xCC" + run_of('\xCD', 10) + tee + run_of('\xCD', 7) +
+         cross + run_of('\xCD', 21) + cross + run_of('\xCD', 14) + tee + run_of('\xCD', 5) + tee +
+         run_of('\xCD', 15) + "\xB9";
+}
+
+void append_cell(std::string& row, std::string_view cell_colour, std::string_view value,
+                 std::size_t width) {
+  row += colour::frame;
+  row += " \xBA ";
+  row += cell_colour;
+  row += value;
+  row += padding(value, width);
+}
+
+std::string entry_row(const ChartEntry& entry, const ConferenceNameTable& table) {
+  std::string row(colour::frame);
+  row += "\xBA ";
+  row += colour::date;
+  row += entry.date_text;
+  append_cell(row, colour::time, entry.time_text, 0);
+  append_cell(row, colour::uploader, entry.uploader_name, 19);
+  append_cell(row, colour::file, entry.file_name, 12);
+  append_cell(row, colour::conference_number, entry.conference_number_text, 3);
+  append_cell(row, colour::conference_name,
+              conference_name_of(numeric_value(entry.conference_number_text), table), 13);
+  row += colour::frame;
+  row += " \xBA";
+  return row;
+}
+
+std::string centred(const std::string& heading) {
+  const long room = 80 - static_cast<long>(heading.size());
+  const long floor_half = room >= 0 ? room / 2 : -((-room + 1) / 2);
+  return std::string(static_cast<std::size_t>(std::max(0L, floor_half + 1)), ' ') + heading;
+}
+
+std::string credit_line() {
+  return std::string(colour::frame) + "\xBA" + std::string(colour::credit) +
+         std::string(credit_text) + std::string(colour::frame) + "\xBA";
+}
+
+}  // namespace
+
+std::string chart_heading_text(int list_number, const std::vector<double>& conference_list,
+                               std::string_view board_name) {
+  const std::string board = "at [" + std::string(trim_blanks(board_name)) + "]";
+  if (list_number != main_list_number) {
+    return board + " on Conference : " + std::to_string(list_number);
+  }
+  std::string heading = board + " on Conferenzes :";
+  for (std::size_t position = 0; position < conference_list.size(); ++position) {
+    if (conference_list[position] > 0) heading += " " + number_digits(conference_list[position]);
+    if (position + 1 < conference_list.size()) heading += ",";
+  }
+  return heading;
+}
+
+std::string render_chart(int list_number, const ChartEntries& entries, const ConfigTables& config,
+                         std::string_view board_name) {
+  std::vector<std::string> lines;
+  for (std::string& line : logo_lines()) lines.push_back(std::move(line));
+  lines.push_back(centred(chart_heading_text(list_number, config.conference_list, board_name)));
+  lines.push_back(top_edge());
+  lines.push_back(header_row());
+  lines.push_back(separator('\xCB', '\xCE'));
+  for (const ChartEntry& entry : entries) {
+    lines.push_back(entry_row(entry, config.conference_name_table));
+  }
+  lines.push_back(separator('\xCA', '\xCA'));
+  lines.push_back(credit_line());
+  lines.push_back("\x01");
+  std::string chart;
+  for (const std::string& line : lines) {
+    chart += line;
+    chart += line_end;
+  }
+  return chart;
+}
+
+}  // namespace korvanix

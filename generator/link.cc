@@ -1,0 +1,51 @@
+#include "link.h"
+
+#include <filesystem>
+#include <ostream>
+
+#include "dos_path.h"
+#include "text_file.h"
+
+namespace korvanix {
+
+namespace {
+
+bool is_file(std::string_view dos_name) {
+  const auto path = try_resolve_dos_name(dos_name);
+  std::error_code ignored;
+  return path && std::filesystem::is_regular_file(*path, ignored);
+}
+
+}  // namespace
+
+std::string chart_file_name(int list_number) {
+  const std::string suffix = "000" + std::to_string(list_number);
+  return "KORVANIX." + suffix.substr(suffix.size() - 3);
+}
+
+std::vector<std::string> link_sources(const PositionList& pre_file_list, int pre_file_count) {
+  std::vector<std::string> sources;
+  for (int position = 0; position < pre_file_count; ++position) {
+    const std::string& name = pre_file_list.at(static_cast<std::size_t>(position));
+    if (position == 0 || !name.empty()) sources.push_back(name);
+  }
+  sources.emplace_back(temporary_chart_file_name);
+  return sources;
+}
+
+void link_chart(int list_number, const PositionList& pre_file_list, int pre_file_count,
+                std::ostream& diagnostics) {
+  if (!is_file(temporary_chart_file_name)) return;
+  replace_file_atomically(chart_file_name(list_number), [&](OutputFile& chart_file) {
+    for (const std::string& source : link_sources(pre_file_list, pre_file_count)) {
+      if (const auto error = reading_error(source)) {
+        diagnostics << error->name() << " - " << source << '\n';
+        continue;
+      }
+      append_text_file(source, chart_file);
+    }
+  });
+  delete_file(temporary_chart_file_name);
+}
+
+}  // namespace korvanix

@@ -1,0 +1,33 @@
+#pragma once
+// Chart files and the linking step: the pre-files, then the chart in KORVANIX.DEL, joined into
+// the list's chart file in the current directory.
+
+#include <iosfwd>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "config_file.h"
+
+namespace korvanix {
+
+inline constexpr std::string_view temporary_chart_file_name = "KORVANIX.DEL";
+// The list number of the one linking step of a run that makes no chart.
+inline constexpr int no_chart_list_number = -2;
+
+// "KORVANIX." and the last three characters of "000" followed by the list number: KORVANIX.007,
+// KORVANIX.200, KORVANIX.0-2 for -2.
+std::string chart_file_name(int list_number);
+
+// What is joined, in order: the pre-file at position 1 as stored (even when empty), every later
+// non-empty one up to the pre-file count, then KORVANIX.DEL.
+std::vector<std::string> link_sources(const PositionList& pre_file_list, int pre_file_count);
+
+// The linking step. When KORVANIX.DEL is a file, the sources are joined (each up to its first
+// 0x1A) into the chart file, which is replaced as a whole, and KORVANIX.DEL is deleted. A source
+// that cannot be read is reported on `diagnostics` as "File not found - NAME" (or the matching
+// error) and left out. Without KORVANIX.DEL nothing happens.
+void link_chart(int list_number, const PositionList& pre_file_list, int pre_file_count,
+                std::ostream& diagnostics);
+
+}  // namespace korvanix

@@ -1,0 +1,69 @@
+#include "run.h"
+
+#include <unistd.h>
+
+#include <iostream>
+
+#include "chart.h"
+#include "collect.h"
+#include "dos_path.h"
+#include "host_directory.h"
+#include "link.h"
+#include "select.h"
+#include "text_file.h"
+
+namespace korvanix {
+
+namespace {
+
+constexpr std::string_view clear_screen = "\x1b[2J\x1b[H";
+
+// The list loop counts up from the start number; mode 0 never reaches it.
+int start_number(int list_mode) { return list_mode == 1 || list_mode == 3 ? -1 : 0; }
+
+void write_temporary_chart(std::string_view chart) {
+  OutputFile file(resolve_dos_name(temporary_chart_file_name), temporary_chart_file_name);
+  file.write(chart);
+  file.close();
+}
+
+void make_charts(const std::string& host_directory, const ConfigTables& config) {
+  const std::vector<int> list_numbers = lists_to_make(config);
+  if (list_numbers.empty()) return;
+  const LatestUploads latest =
+      select_latest(host_directory, list_numbers, config.conference_name_table);
+  for (const int list_number : list_numbers) {
+    std::cout << chart_file_name(list_number) << '\n';
+    write_temporary_chart(
+        render_chart(list_number, latest.chart_entries(list_number), config, board_name));
+    link_chart(list_number, config.pre_file_list, config.pre_file_count, std::cerr);
+  }
+}
+
+}  // namespace
+
+std::vector<int> lists_to_make(const ConfigTables& config) {
+  std::vector<int> list_numbers;
+  if (config.list_mode == 0) return list_numbers;
+  for (int list_number = start_number(config.list_mode) + 1;
+       list_number <= highest_conference_number; ++list_number) {
+    if (list_number == 1 && config.list_mode == 1) break;
+    if (config.conference_name_table[static_cast<std::size_t>(list_number)].empty()) continue;
+    list_numbers.push_back(list_number);
+  }
+  return list_numbers;
+}
+
+void run_generator() {
+  const std::string host_directory = find_host_directory();
+  if (isatty(STDOUT_FILENO)) std::cout << clear_screen << std::flush;
+  const ConfigTables config = read_generator_config(read_file_bytes(generator_config_file_name));
+  collect_uploads(host_directory);
+  if (config.list_mode == 0) {
+    link_chart(no_chart_list_number, config.pre_file_list, config.pre_file_count, std::cerr);
+    return;
+  }
+  make_charts(host_directory, config);
+}
+
+}  // namespace korvanix

@@ -1,0 +1,51 @@
+#pragma once
+// The host's upload-log lines and the work records of KORVANIX.TMP: which lines are uploads, how
+// one is cut into its parts, and how a record is written and read again.
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace korvanix {
+
+inline constexpr char work_record_separator = '\xFF';
+inline constexpr std::size_t conference_field_width = 3;
+inline constexpr std::size_t stamp_width = 10;
+inline constexpr std::size_t uploader_name_limit = 21;
+
+// The parts of one upload line, viewing the line they were cut from.
+struct UploadFields {
+  std::string_view conference_number;  // 0 to 3 characters
+  std::string_view stamp_pieces[5];    // year, month, day, hour, minute
+  std::string_view uploader_name;      // 0 to 21 characters
+  std::string_view file_name;
+};
+
+// The parts of `line` when it is an upload line that keeps the layout: " up " at column 21 or
+// later, "conf:" at least 5 columns after it, and a conference number of at most 3 characters
+// (up to the first blank after "conf:", or the line end). nullopt for every other line.
+std::optional<UploadFields> find_upload_fields(std::string_view line);
+
+struct WorkRecord {
+  std::string conference_field;  // the conference number, padded with blanks to 3 characters
+  std::string stamp;             // year, month, day, hour and minute, 10 characters
+  std::string uploader_name;
+  std::string file_name;
+
+  bool operator==(const WorkRecord&) const = default;
+};
+
+// The work record of an upload line; nullopt where find_upload_fields gives none.
+std::optional<WorkRecord> parse_upload_line(std::string_view line);
+
+// Appends the work record line of `fields` (no line end) to `out`.
+void append_work_record_line(const UploadFields& fields, std::string& out);
+
+// The work record as the line of the work file that holds it, without its line end.
+std::string work_record_line(const WorkRecord& record);
+
+// The sort key of a work record line: the numeric value of its stamp (columns 4 to 13), so a
+// larger key is a later upload.
+double record_sort_key(std::string_view record_line);
+
+}  // namespace korvanix
