@@ -1,0 +1,34 @@
+# What `cmake --install` puts under the prefix (CMAKE_INSTALL_PREFIX, or --prefix at install time):
+# each program that this tree builds with its manual page, the demo board and the scheduling
+# examples. The checks of the pages and of an install into a scratch prefix are tests too.
+
+include(GNUInstallDirs)
+
+set(KORVANIX_INSTALLED_PROGRAMS "")
+foreach(program korvanix korvacfg korvaview)
+  if(TARGET ${program})
+    install(TARGETS ${program} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+    install(FILES ${PROJECT_SOURCE_DIR}/docs/man/${program}.1
+            DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+    list(APPEND KORVANIX_INSTALLED_PROGRAMS ${program})
+  endif()
+endforeach()
+
+install(DIRECTORY ${PROJECT_SOURCE_DIR}/examples/demo-board
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/korvanix)
+if(EXISTS ${PROJECT_SOURCE_DIR}/examples/schedule)
+  install(DIRECTORY ${PROJECT_SOURCE_DIR}/examples/schedule
+          DESTINATION ${CMAKE_INSTALL_DATADIR}/korvanix)
+endif()
+
+if(KORVANIX_BUILD_TESTS)
+  file(GLOB korvanix_manual_pages ${PROJECT_SOURCE_DIR}/docs/man/*.1)
+  add_test(NAME ManualPages.PassGroffAndRenderWithMan
+           COMMAND sh ${PROJECT_SOURCE_DIR}/tests/install/manual_pages_test.sh
+                   ${korvanix_manual_pages})
+  add_test(NAME Install.PutsProgramsPagesAndDemoBoardUnderThePrefix
+           COMMAND sh ${PROJECT_SOURCE_DIR}/tests/install/install_test.sh
+                   ${CMAKE_COMMAND} ${PROJECT_BINARY_DIR} ${PROJECT_SOURCE_DIR}
+                   ${CMAKE_INSTALL_BINDIR} ${CMAKE_INSTALL_MANDIR} ${CMAKE_INSTALL_DATADIR}
+                   ${KORVANIX_INSTALLED_PROGRAMS})
+endif()

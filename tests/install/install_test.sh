@@ -1,0 +1,38 @@
+#!/bin/sh
+# Installs the built tree into a scratch prefix, as a sysop or a packager would, and checks what
+# arrived: each program and its manual page (found by man through MANPATH), the demo board as it
+# stands in examples/, and an installed korvanix that makes the demo board's charts.
+# Arguments: cmake, build dir, source dir, bin dir, man dir, data dir, then the programs built.
+set -u
+cmake=$1 build=$2 source=$3 bindir=$4 mandir=$5 datadir=$6
+shift 6
+scratch=$(mktemp -d "${TMPDIR:-/tmp}/korvanix-install.XXXXXX")
+trap 'rm -rf "$scratch"' EXIT
+prefix=$scratch/prefix
+failures=0
+fail() {
+  printf 'FAIL %s\n' "$1"
+  failures=$((failures + 1))
+}
+
+"$cmake" --install "$build" --prefix "$prefix" >"$scratch/install.log" 2>&1 ||
+  { cat "$scratch/install.log"; echo "FAIL cmake --install"; exit 1; }
+
+for program in korvanix korvaview "$@"; do
+  [ -x "$prefix/$bindir/$program" ] || fail "no program $bindir/$program"
+  [ -f "$prefix/$mandir/man1/$program.1" ] || fail "no manual page $mandir/man1/$program.1"
+  found=$(MANPATH="$prefix/$mandir" man -w "$program" 2>/dev/null)
+  [ "$found" = "$prefix/$mandir/man1/$program.1" ] || fail "man -w $program gives '$found'"
+done
+
+board=$prefix/$datadir/korvanix/demo-board
+diff -r "$source/examples/demo-board" "$board" >/dev/null || fail "demo board differs from examples/"
+
+cp -r "$board" "$scratch/run"
+(cd "$scratch/run/board" && vantrel="$scratch/run/host" "$prefix/$bindir/korvanix" </dev/null) \
+  >"$scratch/run.log" 2>&1 || { cat "$scratch/run.log"; fail "installed korvanix failed"; }
+[ -s "$scratch/run/board/KORVANIX.000" ] || fail "installed korvanix made no KORVANIX.000"
+"$prefix/$bindir/korvaview" "$scratch/run/board/KORVANIX.000" | grep -q '╔' ||
+  fail "installed korvaview does not show the chart's frame"
+
+exit $((failures > 0))
