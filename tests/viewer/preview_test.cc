@@ -8,8 +8,11 @@
 namespace korvanix {
 namespace {
 
+using testing::read_file;
 using testing::TempDirectory;
 using testing::write_file;
+
+const std::filesystem::path fixtures = KORVANIX_VIEWER_FIXTURES;
 
 TEST(PreviewAnsi, ShowsBytesAsGlyphsPassesSequencesAndEndsLines) {
   const struct {
@@ -62,6 +65,14 @@ TEST(PreviewFiles, NamesTheFileThatCannotBeReadAndShowsNothing) {
   }
   std::filesystem::create_directory("BOARD");
   EXPECT_THROW(preview_files({"BOARD"}), RunTimeError);
+}
+
+// The demo board's main chart as korvanix made it (pre-file with a clear-screen sequence, logo,
+// an over-long name and file name widening their rows, the end mark) and its preview, checked
+// by eye on a terminal.
+TEST(PreviewFiles, ShowsTheDemoChartAsCheckedOnATerminal) {
+  EXPECT_EQ(preview_files({(fixtures / "KORVANIX.000").string()}),
+            read_file(fixtures / "KORVANIX.000.utf8"));
 }
 
 }  // namespace
