@@ -1,6 +1,7 @@
 # What `cmake --install` puts under the prefix (CMAKE_INSTALL_PREFIX, or --prefix at install time):
 # each program that this tree builds with its manual page, the demo board and the scheduling
-# examples. The checks of the pages and of an install into a scratch prefix are tests too.
+# examples. The checks of the pages, of an install into a scratch prefix and of the scheduling
+# examples are tests too.
 
 include(GNUInstallDirs)
 
@@ -14,12 +15,8 @@ foreach(program korvanix korvacfg korvaview)
   endif()
 endforeach()
 
-install(DIRECTORY ${PROJECT_SOURCE_DIR}/examples/demo-board
+install(DIRECTORY ${PROJECT_SOURCE_DIR}/examples/demo-board ${PROJECT_SOURCE_DIR}/examples/schedule
         DESTINATION ${CMAKE_INSTALL_DATADIR}/korvanix)
-if(EXISTS ${PROJECT_SOURCE_DIR}/examples/schedule)
-  install(DIRECTORY ${PROJECT_SOURCE_DIR}/examples/schedule
-          DESTINATION ${CMAKE_INSTALL_DATADIR}/korvanix)
-endif()
 
 if(KORVANIX_BUILD_TESTS)
   file(GLOB korvanix_manual_pages ${PROJECT_SOURCE_DIR}/docs/man/*.1)
@@ -31,4 +28,9 @@ if(KORVANIX_BUILD_TESTS)
                    ${CMAKE_COMMAND} ${PROJECT_BINARY_DIR} ${PROJECT_SOURCE_DIR}
                    ${CMAKE_INSTALL_BINDIR} ${CMAKE_INSTALL_MANDIR} ${CMAKE_INSTALL_DATADIR}
                    ${KORVANIX_INSTALLED_PROGRAMS})
+  if(TARGET korvanix)
+    add_test(NAME Schedule.CronLineAndSystemdUnitsMakeTheCharts
+             COMMAND sh ${PROJECT_SOURCE_DIR}/tests/install/schedule_test.sh
+                     $<TARGET_FILE:korvanix> ${PROJECT_SOURCE_DIR})
+  endif()
 endif()

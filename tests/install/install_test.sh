@@ -1,7 +1,8 @@
 #!/bin/sh
 # Installs the built tree into a scratch prefix, as a sysop or a packager would, and checks what
-# arrived: each program and its manual page (found by man through MANPATH), the demo board as it
-# stands in examples/, and an installed korvanix that makes the demo board's charts.
+# arrived: each program and its manual page (found by man through MANPATH), the demo board and
+# the scheduling examples as they stand in examples/, and an installed korvanix that makes the
+# demo board's charts, shown by the installed korvaview.
 # Arguments: cmake, build dir, source dir, bin dir, man dir, data dir, then the programs built.
 set -u
 cmake=$1 build=$2 source=$3 bindir=$4 mandir=$5 datadir=$6
@@ -18,15 +19,18 @@ fail() {
 "$cmake" --install "$build" --prefix "$prefix" >"$scratch/install.log" 2>&1 ||
   { cat "$scratch/install.log"; echo "FAIL cmake --install"; exit 1; }
 
-for program in korvanix korvaview "$@"; do
+for program in "$@"; do
   [ -x "$prefix/$bindir/$program" ] || fail "no program $bindir/$program"
   [ -f "$prefix/$mandir/man1/$program.1" ] || fail "no manual page $mandir/man1/$program.1"
   found=$(MANPATH="$prefix/$mandir" man -w "$program" 2>/dev/null)
   [ "$found" = "$prefix/$mandir/man1/$program.1" ] || fail "man -w $program gives '$found'"
 done
 
+for example in demo-board schedule; do
+  diff -r "$source/examples/$example" "$prefix/$datadir/korvanix/$example" >/dev/null ||
+    fail "installed $example differs from examples/$example"
+done
 board=$prefix/$datadir/korvanix/demo-board
-diff -r "$source/examples/demo-board" "$board" >/dev/null || fail "demo board differs from examples/"
 
 cp -r "$board" "$scratch/run"
 (cd "$scratch/run/board" && vantrel="$scratch/run/host" "$prefix/$bindir/korvanix" </dev/null) \
