@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 #include <variant>
 
@@ -39,6 +40,26 @@ int open_for_reading(std::string_view dos_name) {
   auto opened = try_open_for_reading(dos_name);
   if (auto* error = std::get_if<RunTimeError>(&opened)) throw std::move(*error);
   return std::get<int>(opened);
+}
+
+// The first CR, LF or 0x1A in [from, end), or end. Eight bytes are tested at a time for one below
+// 0x1B, since text lines seldom hold control characters.
+const char* find_line_stop(const char* from, const char* end) {
+  constexpr std::uint64_t ones = 0x0101010101010101u;
+  constexpr std::uint64_t high_bits = 0x8080808080808080u;
+  for (;;) {
+    while (end - from >= 8) {
+      std::uint64_t word = 0;
+      std::memcpy(&word, from, sizeof word);
+      if (((word - ones * 0x1B) & ~word & high_bits) != 0) break;
+      from += 8;
+    }
+    const char* const word_end = end - from >= 8 ? from + 8 : end;
+    for (; from < word_end; ++from) {
+      if (*from == '\r' || *from == '\n' || *from == end_of_file_mark) return from;
+    }
+    if (from == end) return end;
+  }
 }
 
 struct ClosingDescriptor {
@@ -100,10 +121,20 @@ bool TextLineReader::fill() {
 }
 
 bool TextLineReader::read_line(std::string& line) {
-  line.clear();
+  std::string_view view;
+  const bool read = read_line(view);
+  line.assign(view);
+  return read;
+}
+
+bool TextLineReader::read_line(std::string_view& line) {
+  carry_.clear();
   bool any = false;
   for (;;) {
-    if (begin_ == end_ && !fill()) return any;
+    if (begin_ == end_ && !fill()) {
+      line = carry_;
+      return any;
+    }
     if (skip_line_feed_) {
       skip_line_feed_ = false;
       if (buffer_[begin_] == '\n') {
@@ -112,25 +143,27 @@ bool TextLineReader::read_line(std::string& line) {
       }
     }
     const char* start = buffer_.data() + begin_;
-    const std::size_t available = end_ - begin_;
-    std::size_t i = 0;
-    while (i < available && start[i] != '\r' && start[i] != '\n' && start[i] != end_of_file_mark) {
-      ++i;
-    }
-    line.append(start, i);
-    if (i == available) {
+    const char* stop = find_line_stop(start, buffer_.data() + end_);
+    const auto length = static_cast<std::size_t>(stop - start);
+    if (stop == buffer_.data() + end_) {
+      carry_.append(start, length);
       any = true;
       begin_ = end_;
       continue;
     }
-    const char stop = start[i];
-    if (stop == end_of_file_mark) {
+    if (carry_.empty()) {
+      line = std::string_view(start, length);
+    } else {
+      carry_.append(start, length);
+      line = carry_;
+    }
+    if (*stop == end_of_file_mark) {
       at_end_ = true;
       begin_ = end_ = 0;
-      return any || i > 0;
+      return any || length > 0;
     }
-    begin_ += i + 1;
-    skip_line_feed_ = stop == '\r';
+    begin_ += length + 1;
+    skip_line_feed_ = *stop == '\r';
     return true;
   }
 }

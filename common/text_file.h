@@ -32,6 +32,8 @@ class TextLineReader {
 
   // Reads the next line into `line`, without its line end; false at the end of the file.
   bool read_line(std::string& line);
+  // As above, without a copy: `line` views the reader's buffer until the next call.
+  bool read_line(std::string_view& line);
 
  private:
   bool fill();
@@ -43,6 +45,7 @@ class TextLineReader {
   std::size_t end_ = 0;
   bool at_end_ = false;
   bool skip_line_feed_ = false;
+  std::string carry_;  // a line that runs across a refill of the buffer
 };
 
 // The bytes of the file `dos_name`, whole.

@@ -23,7 +23,7 @@ void collect_uploads(std::string_view host_directory) {
   const std::string host(host_directory);
   OutputFile work_file = new_work_file(host);
   TextLineReader log(host + std::string(host_upload_log_name));
-  std::string line;
+  std::string_view line;
   std::string record;
   while (log.read_line(line)) {
     const auto fields = find_upload_fields(line);

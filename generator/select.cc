@@ -84,14 +84,13 @@ void LatestUploads::put(Ring& ring, std::string_view record_line) {
 }
 
 void LatestUploads::take(std::string_view record_line) {
-  const double conference = numeric_value(columns(record_line, 1, conference_field_width));
-  const auto index = table_index(conference, 0, highest_conference_number);
-  if (!index || table_[static_cast<std::size_t>(*index)].empty()) return;
+  const auto conference = record_conference_index(record_line);
+  if (!conference || table_[static_cast<std::size_t>(conference->index)].empty()) return;
   if (const int main_ring = ring_of_list_[main_list_number]; main_ring != no_ring) {
     put(rings_[static_cast<std::size_t>(main_ring)], record_line);
   }
-  if (*index == main_list_number || conference != *index) return;
-  if (const int single_ring = ring_of_list_[static_cast<std::size_t>(*index)];
+  if (!conference->exact || conference->index == main_list_number) return;
+  if (const int single_ring = ring_of_list_[static_cast<std::size_t>(conference->index)];
       single_ring != no_ring) {
     put(rings_[static_cast<std::size_t>(single_ring)], record_line);
   }
@@ -112,7 +111,7 @@ LatestUploads select_latest(std::string_view host_directory, const std::vector<i
                             const ConferenceNameTable& table) {
   LatestUploads latest(list_numbers, table);
   TextLineReader work_file(std::string(host_directory) + "korvanix.tmp");
-  std::string record;
+  std::string_view record;
   while (work_file.read_line(record)) latest.take(record);
   return latest;
 }

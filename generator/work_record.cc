@@ -1,6 +1,10 @@
 #include "work_record.h"
 
+#include <cstdint>
+#include <cstring>
+
 #include "ascii.h"
+#include "config_file.h"
 #include "numeric_value.h"
 
 namespace korvanix {
@@ -13,13 +17,47 @@ constexpr std::size_t uploader_name_column = 21;
 
 std::size_t column_of(std::size_t index) { return index + 1; }
 
+// The first occurrence of `text` in `line`. The C library's byte search finds the candidates by
+// the byte at `anchor`, one that seldom stands in a log line, so few of them need comparing.
+std::size_t find_text(std::string_view line, std::string_view text, std::size_t anchor) {
+  std::size_t from = anchor;
+  while (from < line.size()) {
+    const void* found = std::memchr(line.data() + from, text[anchor], line.size() - from);
+    if (found == nullptr) break;
+    const auto at = static_cast<std::size_t>(static_cast<const char*>(found) - line.data());
+    const std::size_t start = at - anchor;
+    if (line.substr(start, text.size()) == text) return start;
+    from = at + 1;
+  }
+  return std::string_view::npos;
+}
+
+// The numeric value of a text of digits and blanks, which skips the blanks; nullopt for any
+// other text.
+std::optional<double> plain_digits_value(std::string_view text) {
+  std::uint64_t value = 0;
+  bool plain = text.size() <= 15;
+  for (const char c : text) {
+    const auto digit = static_cast<unsigned>(static_cast<unsigned char>(c) - '0');
+    plain &= digit < 10 || c == ' ';
+    value = digit < 10 ? value * 10 + digit : value;
+  }
+  if (!plain) return std::nullopt;
+  return static_cast<double>(value);
+}
+
+double fast_numeric_value(std::string_view text) {
+  const auto plain = plain_digits_value(text);
+  return plain ? *plain : numeric_value(text);
+}
+
 }  // namespace
 
 std::optional<UploadFields> find_upload_fields(std::string_view line) {
-  const std::size_t marker_index = line.find(upload_marker);
+  const std::size_t marker_index = find_text(line, upload_marker, 2);
   if (marker_index == std::string_view::npos) return std::nullopt;
   const std::size_t marker = column_of(marker_index);
-  const std::size_t conference_index = line.find(conference_marker);
+  const std::size_t conference_index = find_text(line, conference_marker, 0);
   if (conference_index == std::string_view::npos) return std::nullopt;
   const std::size_t conference = column_of(conference_index);
   if (marker < uploader_name_column || conference < marker + 5) return std::nullopt;
@@ -54,12 +92,17 @@ std::optional<WorkRecord> parse_upload_line(std::string_view line) {
 }
 
 void append_work_record_line(const UploadFields& fields, std::string& out) {
-  out += fields.conference_number;
-  out.append(conference_field_width - fields.conference_number.size(), ' ');
-  for (const std::string_view piece : fields.stamp_pieces) out += piece;
-  out += fields.uploader_name;
-  out += work_record_separator;
-  out += fields.file_name;
+  const std::size_t start = out.size();
+  out.resize(start + conference_field_width + stamp_width + fields.uploader_name.size() + 1 +
+                 fields.file_name.size(),
+             ' ');
+  char* at = out.data() + start;
+  fields.conference_number.copy(at, conference_field_width);
+  at += conference_field_width;
+  for (const std::string_view piece : fields.stamp_pieces) at += piece.copy(at, 2);
+  at += fields.uploader_name.copy(at, fields.uploader_name.size());
+  *at++ = work_record_separator;
+  fields.file_name.copy(at, fields.file_name.size());
 }
 
 std::string work_record_line(const WorkRecord& record) {
@@ -67,8 +110,24 @@ std::string work_record_line(const WorkRecord& record) {
          record.file_name;
 }
 
+double record_conference_value(std::string_view record_line) {
+  return fast_numeric_value(columns(record_line, 1, conference_field_width));
+}
+
+std::optional<ConferenceIndex> record_conference_index(std::string_view record_line) {
+  const std::string_view field = columns(record_line, 1, conference_field_width);
+  if (const auto plain = plain_digits_value(field)) {
+    if (*plain > highest_conference_number) return std::nullopt;
+    return ConferenceIndex{static_cast<int>(*plain), true};
+  }
+  const double value = numeric_value(field);
+  const auto index = table_index(value, 0, highest_conference_number);
+  if (!index) return std::nullopt;
+  return ConferenceIndex{*index, value == *index};
+}
+
 double record_sort_key(std::string_view record_line) {
-  return numeric_value(columns(record_line, conference_field_width + 1, stamp_width));
+  return fast_numeric_value(columns(record_line, conference_field_width + 1, stamp_width));
 }
 
 }  // namespace korvanix

@@ -44,6 +44,18 @@ void append_work_record_line(const UploadFields& fields, std::string& out);
 // The work record as the line of the work file that holds it, without its line end.
 std::string work_record_line(const WorkRecord& record);
 
+// The conference value of a work record line: the numeric value of its conference field.
+double record_conference_value(std::string_view record_line);
+
+// The conference name table index of a work record line: its conference value rounded to the
+// nearest whole number (a half to the even one), and whether the value is that number exactly;
+// nullopt when it lies outside 0 to 200.
+struct ConferenceIndex {
+  int index;
+  bool exact;
+};
+std::optional<ConferenceIndex> record_conference_index(std::string_view record_line);
+
 // The sort key of a work record line: the numeric value of its stamp (columns 4 to 13), so a
 // larger key is a later upload.
 double record_sort_key(std::string_view record_line);
