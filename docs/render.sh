@@ -1,0 +1,62 @@
+#!/usr/bin/env bash
+# Regenerates the pictures in docs/ from the current programs, so they never drift from them:
+#   demo-chart.png           the demo board's main chart as a caller's 80x25 screen shows it,
+#                            drawn from the real KORVANIX.000 by ansilove
+#   korvacfg-main-screen.txt korvacfg's main screen for the demo board, captured from a real run
+#                            in an 80x25 tmux on a private socket
+# Installs the Debian packages it needs (ansilove, tmux) when one is missing, and builds into the
+# folder given (default: build).
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+docs=$root/docs
+build_dir=${1:-"$root/build"}
+"$root/scripts/install-packages.sh" ansilove
+"$root/scripts/build.sh" "$build_dir"
+
+scratch=$(mktemp -d "${TMPDIR:-/tmp}/korvanix-render.XXXXXX")
+socket=$scratch/tmux.socket
+cleanup() {
+  [ -S "$socket" ] && tmux -S "$socket" kill-server 2>/dev/null
+  rm -rf "$scratch"
+}
+trap cleanup EXIT
+
+cp -r "$root/examples/demo-board/." "$scratch/"
+(cd "$scratch/board" && vantrel="$scratch/host" "$build_dir/generator/korvanix" </dev/null >/dev/null)
+ansilove -q -t ans -o "$docs/demo-chart.png" "$scratch/board/KORVANIX.000"
+echo "Made $docs/demo-chart.png"
+
+korvacfg=$build_dir/manager/korvacfg
+if [ ! -x "$korvacfg" ]; then
+  echo "korvacfg is not built yet: $docs/korvacfg-main-screen.txt left as it is" >&2
+  exit 1
+fi
+
+# The host directory is reached through drive C:, so the screen shows C:\HOST\UDLOG0.TXT and not
+# the name of this run's scratch directory.
+cat >"$scratch/tmux.conf" <<'CONF'
+set -g status off
+set -s escape-time 0
+set -g remain-on-exit on
+CONF
+LC_ALL=C.UTF-8 tmux -S "$socket" -f "$scratch/tmux.conf" new-session -d -x 80 -y 25 \
+  "cd '$scratch/board' && KORVANIX_DRIVE_C='$scratch' vantrel='C:\\HOST' exec '$korvacfg'"
+prompt="YOUR WiSH iS MY COMMAND (C, L, P, S or X):"
+for _ in $(seq 100); do
+  tmux -S "$socket" capture-pane -p | grep -qF "$prompt" && break
+  sleep 0.1
+done
+if ! tmux -S "$socket" capture-pane -p | grep -qF "$prompt"; then
+  echo "korvacfg did not reach its main screen; the screen holds:" >&2
+  tmux -S "$socket" capture-pane -p >&2
+  exit 1
+fi
+tmux -S "$socket" capture-pane -p >"$docs/korvacfg-main-screen.txt"
+tmux -S "$socket" send-keys X
+for _ in $(seq 50); do
+  [ "$(tmux -S "$socket" display-message -p '#{pane_dead}')" = 1 ] && break
+  sleep 0.1
+done
+status=$(tmux -S "$socket" display-message -p '#{pane_dead}:#{pane_dead_status}')
+[ "$status" = 1:0 ] || { echo "korvacfg did not end with exit code 0 on X ($status)" >&2; exit 1; }
+echo "Made $docs/korvacfg-main-screen.txt"
