@@ -1,0 +1,161 @@
+// Runs the built korvanix program in a board directory of its own, as a sysop's cron job does.
+
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "support/temp_directory.h"
+
+extern char** environ;
+
+namespace korvanix {
+namespace {
+
+using testing::TempDirectory;
+using testing::read_file;
+using testing::write_file;
+
+struct Outcome {
+  int exit_code = -1;
+  std::string out;
+  std::string err;
+};
+
+// Runs korvanix in `board` with `vantrel` set to `host` (unset when empty), standard input from
+// /dev/null and both outputs captured.
+Outcome run_korvanix(const std::filesystem::path& board, const std::string& host) {
+  const std::filesystem::path out_path = board.parent_path() / "stdout";
+  const std::filesystem::path err_path = board.parent_path() / "stderr";
+  std::vector<std::string> environment;
+  for (char** entry = environ; *entry != nullptr; ++entry) {
+    if (strncasecmp(*entry, "vantrel=", 8) != 0) environment.emplace_back(*entry);
+  }
+  if (!host.empty()) environment.push_back("vantrel=" + host);
+  std::vector<char*> envp;
+  for (std::string& entry : environment) envp.push_back(entry.data());
+  envp.push_back(nullptr);
+  char program[] = KORVANIX_BINARY;
+  char* argv[] = {program, nullptr};
+
+  const pid_t child = fork();
+  if (child == 0) {
+    const int in = open("/dev/null", O_RDONLY);
+    const int out = open(out_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    const int err = open(err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (in < 0 || out < 0 || err < 0 || chdir(board.c_str()) != 0) _exit(127);
+    dup2(in, 0);
+    dup2(out, 1);
+    dup2(err, 2);
+    execve(program, argv, envp.data());
+    _exit(127);
+  }
+  int status = 0;
+  waitpid(child, &status, 0);
+  return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, read_file(out_path), read_file(err_path)};
+}
+
+const char* const board_config =
+    ";This is the Config File for Quintor V.`s Korvanix\r\n\r\nMAKE_LOG =3\r\n\r\n"
+    "BEG_CON  =Beginning of the CONFS-Setup\r\n"
+    "CON_NUM  =12\r\nCON_NAM  =ANSI Art\r\nCON_NUM  =5\r\nCON_NAM  =Games\r\n"
+    "END_CON  =Ending of the CONFS-Setup\r\n\r\n"
+    "BEG_PRE  =Beginning of the PREFiLE-Setup\r\nPRE_FiLE =HEAD.ANS\r\n"
+    "END_PRE  =Ending of the PREFiLE-Setup\r\n\r\n"
+    "BEG_LOG  =Beginning of the LOGFiLE-Setup\r\nEND_LOG  =Ending of the LOGFiLE-Setup\r\n\r\n"
+    "Do NOT alter this File by HAND !!!!\r\n";
+
+class Board : public ::testing::Test {
+ protected:
+  Board() {
+    write_file(board / "KORVANIX.CFG", board_config);
+    write_file(board / "HEAD.ANS", "\x1b[1mHEAD\r\n\x1A" "SAUCE00");
+    write_file(host / "UDLOG0.TXT",
+               "U 96-03-01 10:00 #1 Juno Pike up TYRIAN.ZIP conf:5 100b\r\n"
+               "U 96-03-02 11:00 #2 Ann de Vries up ICE9603.ZIP conf:12 9b\r\n"
+               "U 96-03-03 12:00 #2 Ann de Vries up SECRET.ZIP conf:9 9b\r\n"
+               "  96-03-03 12:05 #2 Ann de Vries logged off\r\n");
+  }
+
+  std::string chart(std::string_view name) { return read_file(board / std::string(name)); }
+
+  TempDirectory directory;
+  const std::filesystem::path board = directory.path() / "board";
+  const std::filesystem::path host = directory.path() / "host";
+};
+
+TEST_F(Board, MakesTheChartFileOfEveryNamedListBehindThePreFile) {
+  const Outcome outcome = run_korvanix(board, host.string());
+  EXPECT_EQ(outcome.exit_code, 0);
+  EXPECT_EQ(outcome.out, "KORVANIX.000\nKORVANIX.005\nKORVANIX.012\n");
+  EXPECT_EQ(outcome.err, "");
+  for (const char* name : {"KORVANIX.000", "KORVANIX.005", "KORVANIX.012"}) {
+    const std::string bytes = chart(name);
+    EXPECT_TRUE(bytes.starts_with("\x1b[1mHEAD\r\n\x1b[31m")) << name;
+    EXPECT_TRUE(bytes.ends_with("\r\n\x01\r\n")) << name;
+  }
+  EXPECT_NE(chart("KORVANIX.000").find("ICE9603.ZIP"), std::string::npos);
+  EXPECT_NE(chart("KORVANIX.000").find("TYRIAN.ZIP"), std::string::npos);
+  EXPECT_EQ(chart("KORVANIX.000").find("SECRET.ZIP"), std::string::npos);
+  EXPECT_EQ(chart("KORVANIX.005").find("ICE9603.ZIP"), std::string::npos);
+  EXPECT_EQ(read_file(host / "KORVANIX.TMP").substr(0, 15), "5  9603011000Ju");
+  for (const char* gone : {"VNTPATH.BAT", "KORVANIX.DEL"}) {
+    EXPECT_FALSE(std::filesystem::exists(board / gone)) << gone;
+  }
+}
+
+TEST_F(Board, MissingConfigurationEndsTheRunBeforeTheWorkFileIsTouched) {
+  std::filesystem::remove(board / "KORVANIX.CFG");
+  write_file(host / "KORVANIX.TMP", "old work file\r\n");
+  const Outcome outcome = run_korvanix(board, host.string());
+  EXPECT_EQ(outcome.exit_code, 255);
+  EXPECT_EQ(outcome.err, "File not found\nkorvanix.cfg\nHit any key to return to system\n");
+  EXPECT_EQ(read_file(host / "KORVANIX.TMP"), "old work file\r\n");
+}
+
+TEST_F(Board, UnsetVantrelEndsTheRunAndRemovesTheHelperFile) {
+  const Outcome outcome = run_korvanix(board, "");
+  EXPECT_EQ(outcome.exit_code, 255);
+  EXPECT_EQ(outcome.err, "Environment variable vantrel is not set\nHit any key to return to system\n");
+  EXPECT_FALSE(std::filesystem::exists(board / "VNTPATH.BAT"));
+}
+
+TEST_F(Board, MissingUploadLogIsFileNotFound) {
+  std::filesystem::remove(host / "UDLOG0.TXT");
+  const Outcome outcome = run_korvanix(board, host.string());
+  EXPECT_EQ(outcome.exit_code, 255);
+  EXPECT_TRUE(outcome.err.starts_with("File not found\n")) << outcome.err;
+  EXPECT_EQ(read_file(host / "KORVANIX.TMP"), "");
+  EXPECT_FALSE(std::filesystem::exists(board / "KORVANIX.000"));
+}
+
+TEST_F(Board, MissingPreFileIsReportedAndTheChartsAreStillMade) {
+  std::filesystem::remove(board / "HEAD.ANS");
+  const Outcome outcome = run_korvanix(board, host.string());
+  EXPECT_EQ(outcome.exit_code, 0);
+  EXPECT_EQ(outcome.err, "File not found - HEAD.ANS\nFile not found - HEAD.ANS\n"
+                         "File not found - HEAD.ANS\n");
+  EXPECT_TRUE(chart("KORVANIX.005").starts_with("\x1b[31m"));
+}
+
+TEST_F(Board, ListModeZeroOnlyCollectsAndLinksALeftOverChart) {
+  std::string config = board_config;
+  config.replace(config.find("MAKE_LOG =3"), 11, "MAKE_LOG =0");
+  write_file(board / "KORVANIX.CFG", config);
+  EXPECT_EQ(run_korvanix(board, host.string()).exit_code, 0);
+  EXPECT_FALSE(std::filesystem::exists(board / "KORVANIX.0-2"));
+  EXPECT_TRUE(std::filesystem::exists(host / "KORVANIX.TMP"));
+
+  write_file(board / "KORVANIX.DEL", "left over\r\n");
+  const Outcome outcome = run_korvanix(board, host.string());
+  EXPECT_EQ(outcome.exit_code, 0);
+  EXPECT_EQ(outcome.out, "");
+  EXPECT_EQ(chart("KORVANIX.0-2"), "\x1b[1mHEAD\r\nleft over\r\n");
+  EXPECT_FALSE(std::filesystem::exists(board / "KORVANIX.DEL"));
+}
+
+}  // namespace
+}  // namespace korvanix

@@ -1,0 +1,100 @@
+#include "work_record.h"
+
+#include <gtest/gtest.h>
+
+namespace korvanix {
+namespace {
+
+// An upload line with the date and time in columns 3-16 and the uploader name from column 21.
+std::string upload_line(std::string_view name_and_rest) {
+  return "U 95-12-31 23:59 #1 " + std::string(name_and_rest);
+}
+
+TEST(ParseUploadLine, CutsALogLineIntoItsRecord) {
+  const std::string line = upload_line("JANE DOE up DOOM.ZIP conf:5 1234b 28800bps");
+  ASSERT_EQ(line.find(" up "), 28u);  // columns 29 to 32
+  const auto record = parse_upload_line(line);
+  ASSERT_TRUE(record);
+  EXPECT_EQ(*record, (WorkRecord{"5  ", "9512312359", "JANE DOE", "DOOM.ZIP"}));
+  EXPECT_EQ(work_record_line(*record), "5  9512312359JANE DOE\xFF" "DOOM.ZIP");
+}
+
+TEST(ParseUploadLine, FieldsFollowTheColumnsOfTheLog) {
+  const struct {
+    std::string line;
+    WorkRecord record;
+  } cases[] = {
+      {upload_line("Ann up A.ZIP conf:12 x"), {"12 ", "9512312359", "Ann", "A.ZIP"}},
+      {upload_line("Ann up A.ZIP conf:200"), {"200", "9512312359", "Ann", "A.ZIP"}},
+      {upload_line("Ann up A.ZIP conf: 7"), {"   ", "9512312359", "Ann", "A.ZIP"}},
+      {upload_line(" up A.ZIP conf:1 "), {"1  ", "9512312359", "", "A.ZIP"}},
+      {upload_line("Ann up  conf:1 "), {"1  ", "9512312359", "Ann", ""}},
+      {upload_line("Ann up MY FILE.ZIP conf:1 "), {"1  ", "9512312359", "Ann", "MY FILE.ZIP"}},
+      {upload_line("Ann up A.ZIP up B.ZIP conf:1 "), {"1  ", "9512312359", "Ann", "A.ZIP up B.ZIP"}},
+      {upload_line("Ann   up A.ZIP conf:1 "), {"1  ", "9512312359", "Ann  ", "A.ZIP"}},
+      {upload_line("ABCDEFGHIJKLMNOPQRSTUVWXYZ up A.ZIP conf:1 "),
+       {"1  ", "9512312359", "ABCDEFGHIJKLMNOPQRSTU", "A.ZIP"}},
+      {upload_line(std::string("\x8E\0z up \xFE.ZIP conf:3 ", 20)),
+       {"3  ", "9512312359", std::string("\x8E\0z", 3), "\xFE.ZIP"}},
+  };
+  for (const auto& c : cases) {
+    const auto record = parse_upload_line(c.line);
+    ASSERT_TRUE(record) << c.line;
+    EXPECT_EQ(*record, c.record) << c.line;
+  }
+}
+
+TEST(ParseUploadLine, SkipsLinesThatAreNoUploadOrBreakTheLayout) {
+  const std::string lines[] = {
+      upload_line("Ann dn A.ZIP conf:1 "),
+      upload_line("Ann UP A.ZIP conf:1 "),
+      upload_line("Ann up A.ZIP no conference"),
+      upload_line("Ann up A.ZIP conf:1234 "),
+      upload_line("conf:1 Ann up A.ZIP"),
+      upload_line("Ann up conf:1 "),
+      "U 95-12-31 23:59 up A.ZIP conf:1 ",
+      "up",
+      "",
+  };
+  for (const std::string& line : lines) EXPECT_FALSE(parse_upload_line(line)) << line;
+}
+
+TEST(AppendWorkRecordLine, WritesWhatWorkRecordLineWrites) {
+  for (const std::string& line : {upload_line("Ann up A.ZIP conf:12 x"),
+                                  upload_line(" up  conf: "),
+                                  upload_line("A very long uploader name up X conf:200")}) {
+    const auto fields = find_upload_fields(line);
+    ASSERT_TRUE(fields);
+    std::string appended = "kept";
+    append_work_record_line(*fields, appended);
+    EXPECT_EQ(appended, "kept" + work_record_line(*parse_upload_line(line)));
+  }
+}
+
+TEST(RecordConferenceIndex, RoundsTheNumericValueOfTheConferenceField) {
+  const struct {
+    std::string_view field;
+    std::optional<int> index;
+    bool exact;
+  } cases[] = {
+      {"5  ", 5, true},   {"  5", 5, true},    {"05 ", 5, true},   {"1 2", 12, true},
+      {"   ", 0, true},   {"200", 200, true},  {"201", {}, false}, {"-1 ", {}, false},
+      {"1.5", 2, false},  {"2.5", 2, false},   {"&H1", 1, true},   {"x  ", 0, true},
+  };
+  for (const auto& c : cases) {
+    const auto conference = record_conference_index(std::string(c.field) + "9512312359A\xFF" "B");
+    ASSERT_EQ(conference.has_value(), c.index.has_value()) << c.field;
+    if (!c.index) continue;
+    EXPECT_EQ(conference->index, *c.index) << c.field;
+    EXPECT_EQ(conference->exact, c.exact) << c.field;
+  }
+}
+
+TEST(RecordSortKey, IsTheStampAsAWholeNumber) {
+  EXPECT_EQ(record_sort_key("5  9512312359A\xFF" "B"), 9512312359.0);
+  EXPECT_EQ(record_sort_key("5  0001010000A\xFF" "B"), 1010000.0);
+  EXPECT_LT(record_sort_key("5  9512312358\xFF"), record_sort_key("5  9512312359\xFF"));
+}
+
+}  // namespace
+}  // namespace korvanix
