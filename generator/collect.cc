@@ -1,6 +1,12 @@
 #include "collect.h"
 
-#include <string>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <iostream>
+#include <memory>
+#include <optional>
+#include <vector>
 
 #include "dos_path.h"
 #include "text_file.h"
@@ -17,21 +23,105 @@ OutputFile new_work_file(const std::string& host_directory) {
   return OutputFile(resolve_dos_name(name), name, OutputFile::Mode::append);
 }
 
+// One upload log being read: its next work record, read ahead, and that record's sort key.
+class UploadLog {
+ public:
+  explicit UploadLog(std::string_view dos_name) : reader_(dos_name) {}
+
+  // Moves to the next upload line of the log; false at its end.
+  bool advance() {
+    std::string_view line;
+    while (reader_.read_line(line)) {
+      const auto fields = find_upload_fields(line);
+      if (!fields) continue;
+      record_.clear();
+      append_work_record_line(*fields, record_);
+      key_ = record_sort_key(record_);
+      record_ += line_end;
+      return true;
+    }
+    return false;
+  }
+
+  const std::string& record() const { return record_; }
+  double key() const { return key_; }
+
+ private:
+  TextLineReader reader_;
+  std::string record_;
+  double key_ = 0;
+};
+
+struct FileIdentity {
+  dev_t device;
+  ino_t inode;
+  bool operator==(const FileIdentity&) const = default;
+};
+
+std::optional<FileIdentity> identity_of(std::string_view dos_name) {
+  const auto path = try_resolve_dos_name(dos_name);
+  struct stat status {};
+  if (!path || ::stat(path->c_str(), &status) != 0) return std::nullopt;
+  return FileIdentity{status.st_dev, status.st_ino};
+}
+
+// The logs to read, opened in order: the host's own log first, whose absence ends the run, then
+// every configured one that opens and is not a file already among them.
+std::vector<std::unique_ptr<UploadLog>> open_upload_logs(const std::string& host_log,
+                                                         std::span<const std::string> upload_logs,
+                                                         std::ostream& diagnostics) {
+  std::vector<std::unique_ptr<UploadLog>> logs;
+  logs.push_back(std::make_unique<UploadLog>(host_log));
+  std::vector<std::optional<FileIdentity>> read = {identity_of(host_log)};
+  for (const std::string& name : upload_logs) {
+    if (const auto error = reading_error(name)) {
+      diagnostics << error->name() << " - " << name << '\n';
+      continue;
+    }
+    const auto identity = identity_of(name);
+    if (identity && std::find(read.begin(), read.end(), identity) != read.end()) continue;
+    logs.push_back(std::make_unique<UploadLog>(name));
+    read.push_back(identity);
+  }
+  return logs;
+}
+
+void copy_records(UploadLog& log, OutputFile& work_file) {
+  while (log.advance()) work_file.write(log.record());
+}
+
+// Always takes the smallest key among the logs' next records; a later log must be strictly
+// smaller to win, so equal keys keep the order in which the logs are read.
+void merge_records(std::vector<std::unique_ptr<UploadLog>>& logs, OutputFile& work_file) {
+  std::vector<UploadLog*> active;
+  for (auto& log : logs) {
+    if (log->advance()) active.push_back(log.get());
+  }
+  while (!active.empty()) {
+    std::size_t next = 0;
+    for (std::size_t i = 1; i < active.size(); ++i) {
+      if (active[i]->key() < active[next]->key()) next = i;
+    }
+    work_file.write(active[next]->record());
+    if (!active[next]->advance()) active.erase(active.begin() + static_cast<std::ptrdiff_t>(next));
+  }
+}
+
 }  // namespace
 
 void collect_uploads(std::string_view host_directory) {
+  collect_uploads(host_directory, {}, std::cerr);
+}
+
+void collect_uploads(std::string_view host_directory, std::span<const std::string> upload_logs,
+                     std::ostream& diagnostics) {
   const std::string host(host_directory);
   OutputFile work_file = new_work_file(host);
-  TextLineReader log(host + std::string(host_upload_log_name));
-  std::string_view line;
-  std::string record;
-  while (log.read_line(line)) {
-    const auto fields = find_upload_fields(line);
-    if (!fields) continue;
-    record.clear();
-    append_work_record_line(*fields, record);
-    record += line_end;
-    work_file.write(record);
+  auto logs = open_upload_logs(host + std::string(host_upload_log_name), upload_logs, diagnostics);
+  if (logs.size() == 1) {
+    copy_records(*logs.front(), work_file);
+  } else {
+    merge_records(logs, work_file);
   }
   work_file.close();
 }

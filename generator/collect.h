@@ -1,7 +1,11 @@
 #pragma once
-// Upload collection: the upload lines of the host's upload log become the work records of
-// KORVANIX.TMP in the host directory, made anew in every run.
+// Upload collection: the upload lines of the host's upload log, and of every further upload log
+// the configuration names, become the work records of KORVANIX.TMP in the host directory, made
+// anew in every run.
 
+#include <iosfwd>
+#include <span>
+#include <string>
 #include <string_view>
 
 namespace korvanix {
@@ -13,5 +17,12 @@ inline constexpr std::string_view host_upload_log_name = "UDLOG0.TXT";
 // of host_directory + "UDLOG0.TXT", in the order of the log. A missing log is "File not found"
 // and leaves the empty work file behind.
 void collect_uploads(std::string_view host_directory);
+
+// As above, reading after UDLOG0.TXT each of `upload_logs` in turn, except names of a file already
+// read. A log that cannot be opened is reported on `diagnostics` ("File not found - NAME") and
+// left out. The records of all logs are merged by their sort key, each log's own order kept and
+// equal keys going to the log read first, so a single log gives exactly its own order.
+void collect_uploads(std::string_view host_directory, std::span<const std::string> upload_logs,
+                     std::ostream& diagnostics);
 
 }  // namespace korvanix

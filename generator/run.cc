@@ -58,7 +58,10 @@ void run_generator() {
   const std::string host_directory = find_host_directory();
   if (isatty(STDOUT_FILENO)) std::cout << clear_screen << std::flush;
   const ConfigTables config = read_generator_config(read_file_bytes(generator_config_file_name));
-  collect_uploads(host_directory);
+  collect_uploads(host_directory,
+                  std::span(config.upload_log_list.data(),
+                            static_cast<std::size_t>(config.upload_log_count)),
+                  std::cerr);
   if (config.list_mode == 0) {
     link_chart(no_chart_list_number, config.pre_file_list, config.pre_file_count, std::cerr);
     return;

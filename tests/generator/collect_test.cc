@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sstream>
+
 #include "run_time_error.h"
 #include "support/temp_directory.h"
 
@@ -58,6 +60,92 @@ TEST(CollectUploads, MissingHostDirectoryIsPathNotFound) {
   TempDirectory directory;
   EXPECT_EQ(error_of([] { collect_uploads("NOWHERE\\"); }), error_name::path_not_found);
   EXPECT_FALSE(std::filesystem::exists("NOWHERE"));
+}
+
+// An upload line of node `node` stamped 96-03-01 at hh:mm, uploading `file` to conference 5.
+std::string node_line(int node, int hour, int minute, std::string_view file) {
+  char stamp[6];
+  std::snprintf(stamp, sizeof stamp, "%02d:%02d", hour, minute);
+  return "U 96-03-01 " + std::string(stamp) + " #" + std::to_string(node) + " Sysop up " +
+         std::string(file) + " conf:5 1b\r\n";
+}
+
+std::string node_record(int hour, int minute, std::string_view file) {
+  char stamp[11];
+  std::snprintf(stamp, sizeof stamp, "960301%02d%02d", hour, minute);
+  return "5  " + std::string(stamp) + "Sysop\xFF" + std::string(file) + "\r\n";
+}
+
+std::string collected(std::vector<std::string> upload_logs, std::string* diagnostics = nullptr) {
+  std::ostringstream reports;
+  collect_uploads("HOST\\", upload_logs, reports);
+  if (diagnostics) *diagnostics = reports.str();
+  return read_file("HOST/KORVANIX.TMP");
+}
+
+class NodeLogs : public ::testing::Test {
+ protected:
+  NodeLogs() {
+    write_file("HOST/UDLOG0.TXT", node_line(0, 10, 0, "A0") + node_line(0, 12, 0, "B0") +
+                                      node_line(0, 14, 0, "C0"));
+    write_file("NODE1/UDLOG1.TXT", node_line(1, 11, 0, "A1") + node_line(1, 12, 0, "B1") +
+                                       "  96-03-01 12:30 #1 Sysop logged off\r\n" +
+                                       node_line(1, 15, 0, "C1"));
+    write_file("NODE2/UDLOG2.TXT", node_line(2, 9, 0, "A2") + node_line(2, 12, 0, "B2"));
+  }
+  TempDirectory directory;
+};
+
+TEST_F(NodeLogs, WithoutConfiguredLogsOrWithOnlyTheHostLogTheWorkFileIsUnchanged) {
+  const std::string alone = collected({});
+  EXPECT_EQ(alone, node_record(10, 0, "A0") + node_record(12, 0, "B0") + node_record(14, 0, "C0"));
+  EXPECT_EQ(collected({"HOST\\UDLOG0.TXT"}), alone);
+  EXPECT_EQ(collected({"host/udlog0.txt", "./HOST/../HOST/UDLOG0.TXT"}), alone);
+}
+
+TEST_F(NodeLogs, MergesTwoAndThreeLogsByStampWithTiesToTheLogReadFirst) {
+  EXPECT_EQ(collected({"NODE1\\UDLOG1.TXT"}),
+            node_record(10, 0, "A0") + node_record(11, 0, "A1") + node_record(12, 0, "B0") +
+                node_record(12, 0, "B1") + node_record(14, 0, "C0") + node_record(15, 0, "C1"));
+  EXPECT_EQ(collected({"NODE2\\UDLOG2.TXT", "NODE1\\UDLOG1.TXT"}),
+            node_record(9, 0, "A2") + node_record(10, 0, "A0") + node_record(11, 0, "A1") +
+                node_record(12, 0, "B0") + node_record(12, 0, "B2") + node_record(12, 0, "B1") +
+                node_record(14, 0, "C0") + node_record(15, 0, "C1"));
+}
+
+TEST_F(NodeLogs, KeepsTheOrderOfEachLogWhateverItsStamps) {
+  write_file("HOST/UDLOG0.TXT", node_line(0, 13, 0, "LATE") + node_line(0, 8, 0, "EARLY"));
+  EXPECT_EQ(collected({"NODE2\\UDLOG2.TXT"}),
+            node_record(9, 0, "A2") + node_record(12, 0, "B2") + node_record(13, 0, "LATE") +
+                node_record(8, 0, "EARLY"));
+}
+
+TEST_F(NodeLogs, ReadsALogListedTwiceUnderTwoSpellingsOnce) {
+  EXPECT_EQ(collected({"NODE2\\UDLOG2.TXT", "node2/udlog2.txt"}),
+            collected({"NODE2\\UDLOG2.TXT"}));
+}
+
+TEST_F(NodeLogs, ReportsAndSkipsLogsThatCannotBeOpened) {
+  testing::ScopedEnvironment unmapped("KORVANIX_DRIVE_Q", nullptr);
+  std::string diagnostics;
+  const std::string merged =
+      collected({"NODE3\\UDLOG3.TXT", "Q:\\UDLOG1.TXT", "NODE1", "NODE1\\UDLOG1.TXT"},
+                &diagnostics);
+  EXPECT_EQ(merged, collected({"NODE1\\UDLOG1.TXT"}));
+  EXPECT_EQ(diagnostics,
+            "File not found - NODE3\\UDLOG3.TXT\n"
+            "Path not found - Q:\\UDLOG1.TXT\n"
+            "Path/File access error - NODE1\n");
+}
+
+TEST_F(NodeLogs, MissingHostLogEndsTheRunEvenWithNodeLogs) {
+  std::filesystem::remove("HOST/UDLOG0.TXT");
+  EXPECT_EQ(error_of([] {
+              std::ostringstream reports;
+              const std::string node1 = "NODE1\\UDLOG1.TXT";
+              collect_uploads("HOST\\", std::span(&node1, 1), reports);
+            }),
+            error_name::file_not_found);
 }
 
 }  // namespace

@@ -157,5 +157,24 @@ TEST_F(Board, ListModeZeroOnlyCollectsAndLinksALeftOverChart) {
   EXPECT_FALSE(std::filesystem::exists(board / "KORVANIX.DEL"));
 }
 
+TEST_F(Board, ReadsTheConfiguredNodeLogsBesidesTheHostLog) {
+  std::string config = board_config;
+  config.replace(config.find("END_LOG"), 0,
+                 "LOG_FiLE =N:\\UDLOG1.TXT\r\nLOG_FiLE =N:\\UDLOG2.TXT\r\n");
+  write_file(board / "KORVANIX.CFG", config);
+  write_file(directory.path() / "node" / "udlog1.txt",
+             "U 96-03-01 11:00 #2 Node Two up NODE2.ZIP conf:5 1b\r\n");
+  testing::ScopedEnvironment drive("KORVANIX_DRIVE_N", (directory.path() / "node").c_str());
+  const Outcome outcome = run_korvanix(board, host.string());
+  EXPECT_EQ(outcome.exit_code, 0);
+  EXPECT_EQ(outcome.err, "File not found - N:\\UDLOG2.TXT\n");
+  EXPECT_EQ(read_file(host / "KORVANIX.TMP"),
+            "5  9603011000Juno Pike\xFFTYRIAN.ZIP\r\n"
+            "5  9603011100Node Two\xFFNODE2.ZIP\r\n"
+            "12 9603021100Ann de Vries\xFF" "ICE9603.ZIP\r\n"
+            "9  9603031200Ann de Vries\xFFSECRET.ZIP\r\n");
+  EXPECT_NE(chart("KORVANIX.005").find("NODE2.ZIP"), std::string::npos);
+}
+
 }  // namespace
 }  // namespace korvanix
