@@ -19,24 +19,12 @@ constexpr std::string_view slogan = " DON'T PANiC -=> IT'S A ZaNtO TOOL! ";
 
 // The logo is drawn in a readable stand-in alphabet and turned into code page 437 bytes:
 // = and | are the double lines, r 7 L J the corners, E 3 T U the tees, ^ v > < the accent marks.
+constexpr std::string_view logo_stand_ins = "=|r7LJE3TU^v><";
+constexpr std::string_view logo_glyphs = "\xCD\xBA\xC9\xBB\xC8\xBC\xCC\xB9\xCB\xCA\x1E\x1F\x10\x11";
+
 char logo_byte(char picture) {
-  switch (picture) {
-    case '=': return '\xCD';
-    case '|': return '\xBA';
-    case 'r': return '\xC9';
-    case '7': return '\xBB';
-    case 'L': return '\xC8';
-    case 'J': return '\xBC';
-    case 'E': return '\xCC';
-    case '3': return '\xB9';
-    case 'T': return '\xCB';
-    case 'U': return '\xCA';
-    case '^': return '\x1E';
-    case 'v': return '\x1F';
-    case '>': return '\x10';
-    case '<': return '\x11';
-    default: return picture;
-  }
+  const std::size_t at = logo_stand_ins.find(picture);
+  return at == std::string_view::npos ? picture : logo_glyphs[at];
 }
 
 std::string logo(std::string_view picture) {
@@ -45,21 +33,33 @@ std::string logo(std::string_view picture) {
   return bytes;
 }
 
+using LogoPieces = std::initializer_list<std::pair<std::string_view, std::string_view>>;
+
+// The pieces of a logo line, each after its colour.
+std::string logo_pieces(LogoPieces pieces) {
+  std::string line;
+  for (const auto& [colour, picture] : pieces) line += std::string(colour) + logo(picture);
+  return line;
+}
+
 // KORVANIX in letters three lines high; the accents mark stroke ends above, beside and below.
 std::array<std::string, 5> logo_lines() {
+  const std::string end(reset);
   return {
-      std::string(red) + logo("      ^                       ^     ^               ^") +
-          std::string(reset),
-      std::string(green) + logo("      |  r=J  r====7  r====7  | ") + std::string(red) +
-          logo("> <") + std::string(green) + logo(" |  r====7  r=7  |  =T=") +
-          std::string(red) + logo(">") + std::string(green) + logo(" L7  rJ") +
-          std::string(red) + logo(">") + std::string(reset),
-      std::string(green) + logo("      E==3    |    |  E==T=J  L=7 r=J  E====3  | L7 |   |    E==3 ") +
-          std::string(reset),
-      std::string(green) + logo("      |  L=7  L====J  |  L=7    L=J    |    |  |  L=J  =U=  rJ  L7") +
-          std::string(reset),
-      std::string(red) + logo("           v               v   ") + std::string(slogan_colours) +
-          std::string(slogan) + std::string(reset),
+      logo_pieces({{red, "      ^                       ^     ^               ^"}}) + end,
+      logo_pieces({{green, "      |  r=J  r====7  r====7  | "},
+                   {red, "> <"},
+                   {green, " |  r====7  r=7  |  =T="},
+                   {red, ">"},
+                   {green, " L7  rJ"},
+                   {red, ">"}}) +
+          end,
+      logo_pieces({{green, "      E==3    |    |  E==T=J  L=7 r=J  E====3  | L7 |   |    E==3 "}}) +
+          end,
+      logo_pieces({{green, "      |  L=7  L====J  |  L=7    L=J    |    |  |  L=J  =U=  rJ  L7"}}) +
+          end,
+      logo_pieces({{red, "           v               v   "}}) + std::string(slogan_colours) +
+          std::string(slogan) + end,
   };
 }
 
@@ -76,7 +76,8 @@ std::string top_edge() {
 
 std::string header_row() {
   std::string row;
-  for (const auto& [colour, text] : std::initializer_list<std::pair<std::string_view, std::string_view>>{
+  for (const auto& [colour, text] :
+       std::initializer_list<std::pair<std::string_view, std::string_view>>{
            {colour::frame, "\xBA"},
            {colour::label, "   Date     Time "},
            {colour::frame, " \xBA"},

@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <filesystem>
 #include <iostream>
 
 #include "chart.h"
@@ -21,8 +22,8 @@ constexpr std::string_view clear_screen = "\x1b[2J\x1b[H";
 // The list loop counts up from the start number; mode 0 never reaches it.
 int start_number(int list_mode) { return list_mode == 1 || list_mode == 3 ? -1 : 0; }
 
-void write_temporary_chart(std::string_view chart) {
-  OutputFile file(resolve_dos_name(temporary_chart_file_name), temporary_chart_file_name);
+void write_temporary_chart(const std::filesystem::path& path, std::string_view chart) {
+  OutputFile file(path, temporary_chart_file_name);
   file.write(chart);
   file.close();
 }
@@ -32,9 +33,13 @@ void make_charts(const std::string& host_directory, const ConfigTables& config) 
   if (list_numbers.empty()) return;
   const LatestUploads latest =
       select_latest(host_directory, list_numbers, config.conference_name_table);
+  // Found once: no other program writes in the current directory during a run, and a search of
+  // a large directory for every chart would cost more than the charts.
+  const std::filesystem::path temporary_chart = resolve_dos_name(temporary_chart_file_name);
   for (const int list_number : list_numbers) {
     std::cout << chart_file_name(list_number) << '\n';
     write_temporary_chart(
+        temporary_chart,
         render_chart(list_number, latest.chart_entries(list_number), config, board_name));
     link_chart(list_number, config.pre_file_list, config.pre_file_count, std::cerr);
   }
@@ -58,10 +63,10 @@ void run_generator() {
   const std::string host_directory = find_host_directory();
   if (isatty(STDOUT_FILENO)) std::cout << clear_screen << std::flush;
   const ConfigTables config = read_generator_config(read_file_bytes(generator_config_file_name));
-  collect_uploads(host_directory,
-                  std::span(config.upload_log_list.data(),
-                            static_cast<std::size_t>(config.upload_log_count)),
-                  std::cerr);
+  collect_uploads(
+      host_directory,
+      std::span(config.upload_log_list.data(), static_cast<std::size_t>(config.upload_log_count)),
+      std::cerr);
   if (config.list_mode == 0) {
     link_chart(no_chart_list_number, config.pre_file_list, config.pre_file_count, std::cerr);
     return;

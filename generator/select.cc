@@ -66,8 +66,7 @@ const std::string& conference_name_of(double conference_value, const ConferenceN
   return index ? table[static_cast<std::size_t>(*index)] : no_name;
 }
 
-LatestUploads::LatestUploads(const std::vector<int>& list_numbers,
-                             const ConferenceNameTable& table)
+LatestUploads::LatestUploads(const std::vector<int>& list_numbers, const ConferenceNameTable& table)
     : table_(table) {
   ring_of_list_.fill(no_ring);
   for (const int list_number : list_numbers) {

@@ -16,12 +16,13 @@ inline constexpr int main_list_number = 0;
 
 // The record that stands in a slot no upload reached.
 inline constexpr std::string_view filler_record =
-    "0000000000000IT'S A ZaNtO TOOL!\xFF" "DON'T PANiC";
+    "0000000000000IT'S A ZaNtO TOOL!\xFF"
+    "DON'T PANiC";
 
 // The five texts of one chart row.
 struct ChartEntry {
-  std::string date_text;               // day-month-year, 8 characters
-  std::string time_text;               // hour:minute, 5 characters
+  std::string date_text;  // day-month-year, 8 characters
+  std::string time_text;  // hour:minute, 5 characters
   std::string uploader_name;
   std::string file_name;
   std::string conference_number_text;  // 3 characters, zero-filled

@@ -34,8 +34,10 @@ std::vector<std::string> chart_lines(const std::string& chart) {
 std::string without_colours(const std::string& line) {
   std::string text;
   for (std::size_t i = 0; i < line.size(); ++i) {
-    if (line[i] == '\x1b') i = line.find('m', i);
-    else text += line[i];
+    if (line[i] == '\x1b')
+      i = line.find('m', i);
+    else
+      text += line[i];
   }
   return text;
 }
@@ -51,7 +53,10 @@ TEST(RenderChart, MainListMatchesTheCheckedChartByteForByte) {
   entries[1] = {"15-03-96", "07:55", "Juno Pike", "DOOM2.ZIP", "005"};
   entries[2] = {"14-02-96", "13:19", "Ravenna K.", "NEWUSER.TXT", "000"};
   entries[3] = {"12-02-96", "08:55", "SysOp", "VNTDOOR2.ZIP", "001"};
-  entries[4] = {"01-01-00", "00:00", "", "\xE4\x81" "ber.ZIP", "001"};
+  entries[4] = {"01-01-00", "00:00", "",
+                "\xE4\x81"
+                "ber.ZIP",
+                "001"};
   entries[5] = {"31-12-99", "23:59", "Anneke de Vries", "SCORCH12.ZIP", "005"};
   EXPECT_EQ(render_chart(0, entries, board_config(), board_name), fixture("main-list.ans"));
 }

@@ -10,8 +10,8 @@
 namespace korvanix {
 namespace {
 
-using testing::TempDirectory;
 using testing::read_file;
+using testing::TempDirectory;
 using testing::write_file;
 
 std::string error_of(const std::function<void()>& action) {
@@ -38,8 +38,10 @@ TEST(CollectUploads, WritesOneRecordPerUploadLineInLogOrder) {
   EXPECT_FALSE(std::filesystem::exists("bbs/korvanix.tmp")) << "the old work file is deleted";
   EXPECT_EQ(read_file("bbs/KORVANIX.TMP"),
             "5  9603011000Juno Pike\xFFTYRIAN.ZIP\r\n"
-            "12 9602282359Ann\xFF" "A.ZIP\r\n"
-            "7  9603020001Ann\xFF" "C.ZIP\r\n");
+            "12 9602282359Ann\xFF"
+            "A.ZIP\r\n"
+            "7  9603020001Ann\xFF"
+            "C.ZIP\r\n");
 }
 
 TEST(CollectUploads, EmptyLogGivesEmptyWorkFile) {
@@ -86,8 +88,8 @@ std::string collected(std::vector<std::string> upload_logs, std::string* diagnos
 class NodeLogs : public ::testing::Test {
  protected:
   NodeLogs() {
-    write_file("HOST/UDLOG0.TXT", node_line(0, 10, 0, "A0") + node_line(0, 12, 0, "B0") +
-                                      node_line(0, 14, 0, "C0"));
+    write_file("HOST/UDLOG0.TXT",
+               node_line(0, 10, 0, "A0") + node_line(0, 12, 0, "B0") + node_line(0, 14, 0, "C0"));
     write_file("NODE1/UDLOG1.TXT", node_line(1, 11, 0, "A1") + node_line(1, 12, 0, "B1") +
                                        "  96-03-01 12:30 #1 Sysop logged off\r\n" +
                                        node_line(1, 15, 0, "C1"));
@@ -115,22 +117,20 @@ TEST_F(NodeLogs, MergesTwoAndThreeLogsByStampWithTiesToTheLogReadFirst) {
 
 TEST_F(NodeLogs, KeepsTheOrderOfEachLogWhateverItsStamps) {
   write_file("HOST/UDLOG0.TXT", node_line(0, 13, 0, "LATE") + node_line(0, 8, 0, "EARLY"));
-  EXPECT_EQ(collected({"NODE2\\UDLOG2.TXT"}),
-            node_record(9, 0, "A2") + node_record(12, 0, "B2") + node_record(13, 0, "LATE") +
-                node_record(8, 0, "EARLY"));
+  EXPECT_EQ(collected({"NODE2\\UDLOG2.TXT"}), node_record(9, 0, "A2") + node_record(12, 0, "B2") +
+                                                  node_record(13, 0, "LATE") +
+                                                  node_record(8, 0, "EARLY"));
 }
 
 TEST_F(NodeLogs, ReadsALogListedTwiceUnderTwoSpellingsOnce) {
-  EXPECT_EQ(collected({"NODE2\\UDLOG2.TXT", "node2/udlog2.txt"}),
-            collected({"NODE2\\UDLOG2.TXT"}));
+  EXPECT_EQ(collected({"NODE2\\UDLOG2.TXT", "node2/udlog2.txt"}), collected({"NODE2\\UDLOG2.TXT"}));
 }
 
 TEST_F(NodeLogs, ReportsAndSkipsLogsThatCannotBeOpened) {
   testing::ScopedEnvironment unmapped("KORVANIX_DRIVE_Q", nullptr);
   std::string diagnostics;
-  const std::string merged =
-      collected({"NODE3\\UDLOG3.TXT", "Q:\\UDLOG1.TXT", "NODE1", "NODE1\\UDLOG1.TXT"},
-                &diagnostics);
+  const std::string merged = collected(
+      {"NODE3\\UDLOG3.TXT", "Q:\\UDLOG1.TXT", "NODE1", "NODE1\\UDLOG1.TXT"}, &diagnostics);
   EXPECT_EQ(merged, collected({"NODE1\\UDLOG1.TXT"}));
   EXPECT_EQ(diagnostics,
             "File not found - NODE3\\UDLOG3.TXT\n"

@@ -1,10 +1,9 @@
 // Runs the built korvanix program in a board directory of its own, as a sysop's cron job does.
 
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
-
-#include <gtest/gtest.h>
 
 #include <cstring>
 
@@ -15,8 +14,8 @@ extern char** environ;
 namespace korvanix {
 namespace {
 
-using testing::TempDirectory;
 using testing::read_file;
+using testing::TempDirectory;
 using testing::write_file;
 
 struct Outcome {
@@ -72,7 +71,9 @@ class Board : public ::testing::Test {
  protected:
   Board() {
     write_file(board / "KORVANIX.CFG", board_config);
-    write_file(board / "HEAD.ANS", "\x1b[1mHEAD\r\n\x1A" "SAUCE00");
+    write_file(board / "HEAD.ANS",
+               "\x1b[1mHEAD\r\n\x1A"
+               "SAUCE00");
     write_file(host / "UDLOG0.TXT",
                "U 96-03-01 10:00 #1 Juno Pike up TYRIAN.ZIP conf:5 100b\r\n"
                "U 96-03-02 11:00 #2 Ann de Vries up ICE9603.ZIP conf:12 9b\r\n"
@@ -119,7 +120,8 @@ TEST_F(Board, MissingConfigurationEndsTheRunBeforeTheWorkFileIsTouched) {
 TEST_F(Board, UnsetVantrelEndsTheRunAndRemovesTheHelperFile) {
   const Outcome outcome = run_korvanix(board, "");
   EXPECT_EQ(outcome.exit_code, 255);
-  EXPECT_EQ(outcome.err, "Environment variable vantrel is not set\nHit any key to return to system\n");
+  EXPECT_EQ(outcome.err,
+            "Environment variable vantrel is not set\nHit any key to return to system\n");
   EXPECT_FALSE(std::filesystem::exists(board / "VNTPATH.BAT"));
 }
 
@@ -136,8 +138,9 @@ TEST_F(Board, MissingPreFileIsReportedAndTheChartsAreStillMade) {
   std::filesystem::remove(board / "HEAD.ANS");
   const Outcome outcome = run_korvanix(board, host.string());
   EXPECT_EQ(outcome.exit_code, 0);
-  EXPECT_EQ(outcome.err, "File not found - HEAD.ANS\nFile not found - HEAD.ANS\n"
-                         "File not found - HEAD.ANS\n");
+  EXPECT_EQ(outcome.err,
+            "File not found - HEAD.ANS\nFile not found - HEAD.ANS\n"
+            "File not found - HEAD.ANS\n");
   EXPECT_TRUE(chart("KORVANIX.005").starts_with("\x1b[31m"));
 }
 
@@ -171,7 +174,8 @@ TEST_F(Board, ReadsTheConfiguredNodeLogsBesidesTheHostLog) {
   EXPECT_EQ(read_file(host / "KORVANIX.TMP"),
             "5  9603011000Juno Pike\xFFTYRIAN.ZIP\r\n"
             "5  9603011100Node Two\xFFNODE2.ZIP\r\n"
-            "12 9603021100Ann de Vries\xFF" "ICE9603.ZIP\r\n"
+            "12 9603021100Ann de Vries\xFF"
+            "ICE9603.ZIP\r\n"
             "9  9603031200Ann de Vries\xFFSECRET.ZIP\r\n");
   EXPECT_NE(chart("KORVANIX.005").find("NODE2.ZIP"), std::string::npos);
 }

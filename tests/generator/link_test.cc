@@ -10,8 +10,8 @@
 namespace korvanix {
 namespace {
 
-using testing::TempDirectory;
 using testing::read_file;
+using testing::TempDirectory;
 using testing::write_file;
 
 PositionList pre_files(std::initializer_list<const char*> names) {
@@ -46,7 +46,9 @@ TEST(LinkSources, KeepThePreFileAtPositionOneEvenWhenEmpty) {
 
 TEST(LinkChart, JoinsPreFilesUpToTheirEndOfFileMarkThenTheChart) {
   TempDirectory directory;
-  write_file("ART/HEAD.ANS", "head\r\n\x1A" "SAUCE00 record");
+  write_file("ART/HEAD.ANS",
+             "head\r\n\x1A"
+             "SAUCE00 record");
   write_file("plain.txt", "plain\r\n");
   write_file("KORVANIX.DEL", "chart\r\n\x01\r\n");
   std::ostringstream diagnostics;

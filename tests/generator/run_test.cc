@@ -24,9 +24,14 @@ TEST(ListsToMake, FollowTheListModeAndTheNamedConferences) {
     std::initializer_list<int> conferences;
     Lists lists;
   } cases[] = {
-      {3, {12, 5}, {0, 5, 12}}, {2, {12, 5}, {5, 12}}, {1, {12, 5}, {0}},
-      {3, {}, {}},              {1, {}, {}},           {7, {12, 5}, {5, 12}},
-      {0, {12, 5}, {}},         {3, {200, 1}, {0, 1, 200}},
+      {3, {12, 5}, {0, 5, 12}},
+      {2, {12, 5}, {5, 12}},
+      {1, {12, 5}, {0}},
+      {3, {}, {}},
+      {1, {}, {}},
+      {7, {12, 5}, {5, 12}},
+      {0, {12, 5}, {}},
+      {3, {200, 1}, {0, 1, 200}},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(lists_to_make(configured(c.list_mode, c.conferences)), c.lists) << c.list_mode;

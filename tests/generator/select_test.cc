@@ -24,7 +24,10 @@ std::string record(std::string_view conference, int day, int minute, int tag) {
   std::snprintf(stamp, sizeof stamp, "9603%02d12%02d", day, minute);
   std::string field(conference);
   field.resize(3, ' ');
-  return field + stamp + "U" + std::to_string(tag) + "\xFF" "F" + std::to_string(tag) + ".ZIP";
+  return field + stamp + "U" + std::to_string(tag) +
+         "\xFF"
+         "F" +
+         std::to_string(tag) + ".ZIP";
 }
 
 std::vector<std::string> uploaders(const ChartEntries& entries) {
@@ -37,12 +40,20 @@ const ConferenceNameTable five_and_twelve =
     names({{0, "No Conference"}, {5, "Games"}, {12, "ANSI Art"}});
 
 TEST(SplitChartEntry, GivesDayMonthYearHourMinuteAndZeroFilledConference) {
-  EXPECT_EQ(split_chart_entry("12 9603172358Juno Pike\xFF" "TYRIAN.ZIP"),
+  EXPECT_EQ(split_chart_entry("12 9603172358Juno Pike\xFF"
+                              "TYRIAN.ZIP"),
             (ChartEntry{"17-03-96", "23:58", "Juno Pike", "TYRIAN.ZIP", "012"}));
   EXPECT_EQ(split_chart_entry(filler_record), filler_entry);
-  EXPECT_EQ(split_chart_entry("   9603172358\xFF\xFF" "F"),
-            (ChartEntry{"17-03-96", "23:58", "", "\xFF" "F", "000"}));
-  EXPECT_EQ(split_chart_entry("\xFF  9603172358A\xFF" "F").uploader_name, "A");
+  EXPECT_EQ(split_chart_entry("   9603172358\xFF\xFF"
+                              "F"),
+            (ChartEntry{"17-03-96", "23:58", "",
+                        "\xFF"
+                        "F",
+                        "000"}));
+  EXPECT_EQ(split_chart_entry("\xFF  9603172358A\xFF"
+                              "F")
+                .uploader_name,
+            "A");
 }
 
 TEST(LatestUploads, ListWithoutUploadsShowsTenFillers) {
@@ -59,10 +70,11 @@ TEST(LatestUploads, ShowsUploadsNewestFirstAndFillersLast) {
   latest.take(record("5", 9, 0, 2));
   latest.take(record("5", 3, 0, 3));
   const ChartEntries entries = latest.chart_entries(5);
-  EXPECT_EQ(uploaders(entries), (std::vector<std::string>{"U2", "U3", "U1", "IT'S A ZaNtO TOOL!",
-                                                          "IT'S A ZaNtO TOOL!", "IT'S A ZaNtO TOOL!",
-                                                          "IT'S A ZaNtO TOOL!", "IT'S A ZaNtO TOOL!",
-                                                          "IT'S A ZaNtO TOOL!", "IT'S A ZaNtO TOOL!"}));
+  EXPECT_EQ(
+      uploaders(entries),
+      (std::vector<std::string>{"U2", "U3", "U1", "IT'S A ZaNtO TOOL!", "IT'S A ZaNtO TOOL!",
+                                "IT'S A ZaNtO TOOL!", "IT'S A ZaNtO TOOL!", "IT'S A ZaNtO TOOL!",
+                                "IT'S A ZaNtO TOOL!", "IT'S A ZaNtO TOOL!"}));
   EXPECT_EQ(entries[0], (ChartEntry{"09-03-96", "12:00", "U2", "F2.ZIP", "005"}));
 }
 
@@ -70,9 +82,9 @@ TEST(LatestUploads, KeepsTheLastTenInLogOrderNotTheLatestStamps) {
   LatestUploads latest({5}, five_and_twelve);
   latest.take(record("5", 28, 0, 0));  // the latest stamp, but eleven uploads follow it
   for (int tag = 1; tag <= 12; ++tag) latest.take(record("5", tag, 0, tag));
-  EXPECT_EQ(uploaders(latest.chart_entries(5)),
-            (std::vector<std::string>{"U12", "U11", "U10", "U9", "U8", "U7", "U6", "U5", "U4",
-                                      "U3"}));
+  EXPECT_EQ(
+      uploaders(latest.chart_entries(5)),
+      (std::vector<std::string>{"U12", "U11", "U10", "U9", "U8", "U7", "U6", "U5", "U4", "U3"}));
 }
 
 TEST(LatestUploads, EqualStampsKeepTheirSlotOrder) {
@@ -80,29 +92,33 @@ TEST(LatestUploads, EqualStampsKeepTheirSlotOrder) {
   // equal keys is the slot order, not the log order.
   LatestUploads latest({5}, five_and_twelve);
   for (int tag = 1; tag <= 13; ++tag) latest.take(record("5", 1, 0, tag));
-  EXPECT_EQ(uploaders(latest.chart_entries(5)),
-            (std::vector<std::string>{"U11", "U12", "U13", "U4", "U5", "U6", "U7", "U8", "U9",
-                                      "U10"}));
+  EXPECT_EQ(
+      uploaders(latest.chart_entries(5)),
+      (std::vector<std::string>{"U11", "U12", "U13", "U4", "U5", "U6", "U7", "U8", "U9", "U10"}));
 }
 
 TEST(LatestUploads, OrdersByMinuteAndCountsYearZeroAsTheSmallest) {
   LatestUploads latest({5}, five_and_twelve);
-  latest.take("5  9912312359Y99\xFF" "F");
-  latest.take("5  0001010000Y00\xFF" "F");
+  latest.take(
+      "5  9912312359Y99\xFF"
+      "F");
+  latest.take(
+      "5  0001010000Y00\xFF"
+      "F");
   latest.take(record("5", 1, 5, 5));
   latest.take(record("5", 1, 59, 59));
-  EXPECT_EQ(uploaders(latest.chart_entries(5)),
-            (std::vector<std::string>{"Y99", "U59", "U5", "Y00", "IT'S A ZaNtO TOOL!",
-                                      "IT'S A ZaNtO TOOL!", "IT'S A ZaNtO TOOL!",
-                                      "IT'S A ZaNtO TOOL!", "IT'S A ZaNtO TOOL!",
-                                      "IT'S A ZaNtO TOOL!"}));
+  EXPECT_EQ(
+      uploaders(latest.chart_entries(5)),
+      (std::vector<std::string>{"Y99", "U59", "U5", "Y00", "IT'S A ZaNtO TOOL!",
+                                "IT'S A ZaNtO TOOL!", "IT'S A ZaNtO TOOL!", "IT'S A ZaNtO TOOL!",
+                                "IT'S A ZaNtO TOOL!", "IT'S A ZaNtO TOOL!"}));
 }
 
 TEST(LatestUploads, ListsTakeOnlyConferencesThatHaveAName) {
   LatestUploads latest({0, 5, 12}, five_and_twelve);
-  const std::pair<std::string_view, int> uploads[] = {
-      {"5", 1}, {"05", 2}, {"  5", 3}, {"12", 4}, {"", 5}, {"7", 6}, {"201", 7}, {"4.6", 8},
-      {"-5", 9}, {"999", 10}};
+  const std::pair<std::string_view, int> uploads[] = {{"5", 1},  {"05", 2},  {"  5", 3}, {"12", 4},
+                                                      {"", 5},   {"7", 6},   {"201", 7}, {"4.6", 8},
+                                                      {"-5", 9}, {"999", 10}};
   for (const auto& [conference, tag] : uploads) latest.take(record(conference, tag, 0, tag));
   const auto first_four = [](const ChartEntries& entries) {
     const auto all = uploaders(entries);

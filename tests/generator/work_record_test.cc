@@ -16,7 +16,9 @@ TEST(ParseUploadLine, CutsALogLineIntoItsRecord) {
   const auto record = parse_upload_line(line);
   ASSERT_TRUE(record);
   EXPECT_EQ(*record, (WorkRecord{"5  ", "9512312359", "JANE DOE", "DOOM.ZIP"}));
-  EXPECT_EQ(work_record_line(*record), "5  9512312359JANE DOE\xFF" "DOOM.ZIP");
+  EXPECT_EQ(work_record_line(*record),
+            "5  9512312359JANE DOE\xFF"
+            "DOOM.ZIP");
 }
 
 TEST(ParseUploadLine, FieldsFollowTheColumnsOfTheLog) {
@@ -30,7 +32,8 @@ TEST(ParseUploadLine, FieldsFollowTheColumnsOfTheLog) {
       {upload_line(" up A.ZIP conf:1 "), {"1  ", "9512312359", "", "A.ZIP"}},
       {upload_line("Ann up  conf:1 "), {"1  ", "9512312359", "Ann", ""}},
       {upload_line("Ann up MY FILE.ZIP conf:1 "), {"1  ", "9512312359", "Ann", "MY FILE.ZIP"}},
-      {upload_line("Ann up A.ZIP up B.ZIP conf:1 "), {"1  ", "9512312359", "Ann", "A.ZIP up B.ZIP"}},
+      {upload_line("Ann up A.ZIP up B.ZIP conf:1 "),
+       {"1  ", "9512312359", "Ann", "A.ZIP up B.ZIP"}},
       {upload_line("Ann   up A.ZIP conf:1 "), {"1  ", "9512312359", "Ann  ", "A.ZIP"}},
       {upload_line("ABCDEFGHIJKLMNOPQRSTUVWXYZ up A.ZIP conf:1 "),
        {"1  ", "9512312359", "ABCDEFGHIJKLMNOPQRSTU", "A.ZIP"}},
@@ -60,8 +63,7 @@ TEST(ParseUploadLine, SkipsLinesThatAreNoUploadOrBreakTheLayout) {
 }
 
 TEST(AppendWorkRecordLine, WritesWhatWorkRecordLineWrites) {
-  for (const std::string& line : {upload_line("Ann up A.ZIP conf:12 x"),
-                                  upload_line(" up  conf: "),
+  for (const std::string& line : {upload_line("Ann up A.ZIP conf:12 x"), upload_line(" up  conf: "),
                                   upload_line("A very long uploader name up X conf:200")}) {
     const auto fields = find_upload_fields(line);
     ASSERT_TRUE(fields);
@@ -77,12 +79,14 @@ TEST(RecordConferenceIndex, RoundsTheNumericValueOfTheConferenceField) {
     std::optional<int> index;
     bool exact;
   } cases[] = {
-      {"5  ", 5, true},   {"  5", 5, true},    {"05 ", 5, true},   {"1 2", 12, true},
-      {"   ", 0, true},   {"200", 200, true},  {"201", {}, false}, {"-1 ", {}, false},
-      {"1.5", 2, false},  {"2.5", 2, false},   {"&H1", 1, true},   {"x  ", 0, true},
+      {"5  ", 5, true},  {"  5", 5, true},   {"05 ", 5, true},   {"1 2", 12, true},
+      {"   ", 0, true},  {"200", 200, true}, {"201", {}, false}, {"-1 ", {}, false},
+      {"1.5", 2, false}, {"2.5", 2, false},  {"&H1", 1, true},   {"x  ", 0, true},
   };
   for (const auto& c : cases) {
-    const auto conference = record_conference_index(std::string(c.field) + "9512312359A\xFF" "B");
+    const auto conference = record_conference_index(std::string(c.field) +
+                                                    "9512312359A\xFF"
+                                                    "B");
     ASSERT_EQ(conference.has_value(), c.index.has_value()) << c.field;
     if (!c.index) continue;
     EXPECT_EQ(conference->index, *c.index) << c.field;
@@ -91,8 +95,12 @@ TEST(RecordConferenceIndex, RoundsTheNumericValueOfTheConferenceField) {
 }
 
 TEST(RecordSortKey, IsTheStampAsAWholeNumber) {
-  EXPECT_EQ(record_sort_key("5  9512312359A\xFF" "B"), 9512312359.0);
-  EXPECT_EQ(record_sort_key("5  0001010000A\xFF" "B"), 1010000.0);
+  EXPECT_EQ(record_sort_key("5  9512312359A\xFF"
+                            "B"),
+            9512312359.0);
+  EXPECT_EQ(record_sort_key("5  0001010000A\xFF"
+                            "B"),
+            1010000.0);
   EXPECT_LT(record_sort_key("5  9512312358\xFF"), record_sort_key("5  9512312359\xFF"));
 }
 
