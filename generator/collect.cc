@@ -36,20 +36,25 @@ class UploadLog {
       if (!fields) continue;
       record_.clear();
       append_work_record_line(*fields, record_);
-      key_ = record_sort_key(record_);
       record_ += line_end;
+      key_ = std::nullopt;
       return true;
     }
     return false;
   }
 
   const std::string& record() const { return record_; }
-  double key() const { return key_; }
+
+  // The sort key of the record, found when first asked for: a single log needs none.
+  double key() {
+    if (!key_) key_ = record_sort_key(record_);
+    return *key_;
+  }
 
  private:
   TextLineReader reader_;
   std::string record_;
-  double key_ = 0;
+  std::optional<double> key_;
 };
 
 struct FileIdentity {
