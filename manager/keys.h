@@ -1,0 +1,53 @@
+#pragma once
+// Keys as the manager sees them, and where they come from: the terminal, or a test's script.
+
+#include <string>
+
+namespace korvanix {
+
+// PC scan codes of the keys without a character of their own.
+namespace scan_code {
+inline constexpr unsigned char f1 = 0x3B;  // F2 to F10 follow: 0x3C ... 0x44
+inline constexpr unsigned char f11 = 0x85;
+inline constexpr unsigned char f12 = 0x86;
+inline constexpr unsigned char home = 0x47;
+inline constexpr unsigned char up = 0x48;
+inline constexpr unsigned char page_up = 0x49;
+inline constexpr unsigned char left = 0x4B;
+inline constexpr unsigned char right = 0x4D;
+inline constexpr unsigned char end = 0x4F;
+inline constexpr unsigned char down = 0x50;
+inline constexpr unsigned char page_down = 0x51;
+inline constexpr unsigned char insert = 0x52;
+inline constexpr unsigned char del = 0x53;
+}  // namespace scan_code
+
+// What the line input does with a key: a character is typed, Enter ends the line, Backspace
+// takes the last character back, anything else is ignored there.
+enum class KeyKind { character, enter, backspace, other };
+
+// One key press. `code` is what `last_key` takes: one code page 437 byte, or for a key without a
+// character a zero byte and the scan code.
+struct Key {
+  KeyKind kind = KeyKind::other;
+  std::string code;
+
+  bool operator==(const Key&) const = default;
+};
+
+inline Key character_key(char byte) { return {KeyKind::character, std::string(1, byte)}; }
+inline Key enter_key() { return {KeyKind::enter, "\r"}; }
+inline Key backspace_key() { return {KeyKind::backspace, "\b"}; }
+inline Key control_key(char byte) { return {KeyKind::other, std::string(1, byte)}; }
+inline Key scan_code_key(unsigned char scan) {
+  return {KeyKind::other, std::string{'\0', static_cast<char>(scan)}};
+}
+
+// The keyboard. next_key shows the screen as it stands and waits for one key.
+class KeySource {
+ public:
+  virtual ~KeySource() = default;
+  virtual Key next_key() = 0;
+};
+
+}  // namespace korvanix

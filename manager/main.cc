@@ -1,0 +1,29 @@
+// korvacfg: the configuration manager, an 80x25 menu program that shows and edits KORVANIX.CFG in
+// the current directory. No arguments. Every save starts the manager afresh.
+
+#include <exception>
+#include <iostream>
+
+#include "main_screen.h"
+#include "run_time_error.h"
+#include "screen.h"
+#include "terminal.h"
+
+int main() {
+  // The terminal lives inside the try block, so it is restored before any report is written.
+  try {
+    korvanix::Screen screen;
+    korvanix::Terminal terminal(screen);
+    while (korvanix::Manager(screen, terminal).run() == korvanix::Outcome::restart) {
+    }
+  } catch (const korvanix::TerminalUnusable& error) {
+    std::cerr << error.what() << '\n';
+    return korvanix::manager_exit_code_terminal_unusable;
+  } catch (const korvanix::RunTimeError& error) {
+    return korvanix::report_run_time_error(error);
+  } catch (const std::exception& error) {
+    return korvanix::report_run_time_error(
+        korvanix::RunTimeError(korvanix::error_name::device_io_error, error.what()));
+  }
+  return 0;
+}

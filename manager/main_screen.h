@@ -1,0 +1,42 @@
+#pragma once
+// One start of the manager: host directory, host installation check, title, load, then the main
+// screen and its command loop, which hands over to an editor.
+
+#include <string>
+
+#include "config_file.h"
+#include "console.h"
+#include "keys.h"
+#include "outcome.h"
+#include "screen.h"
+
+namespace korvanix {
+
+inline constexpr std::string_view manager_title =
+    "!KORVANIX CONFiGURATiON-MANAGER-PROGRAMM BY QUiNTOR V. OF ZaNtO/Fendro!";
+inline constexpr std::string_view host_installation_file = "QORLIND.CF0";
+
+// The mode word the main screen shows for a list mode; empty outside 0-3.
+std::string_view mode_word(int list_mode);
+
+// Draws the main screen from the cursor's place on: configuration file and mode word, the
+// upload-log, pre-file and conference blocks, and the command prompt on row 23.
+void draw_main_screen(Console& console, const ConfigTables& tables);
+
+// Every value starts empty with each Manager, so a restart is a new Manager.
+class Manager {
+ public:
+  Manager(Screen& screen, KeySource& keys) : console_(screen, keys) {}
+
+  // Runs one start to its end: a save asks for the next start, X and the missing-file dialog's
+  // "no" end the program. The host's QORLIND.CF0 that cannot be opened is a run-time error
+  // before KORVANIX.CFG is touched.
+  Outcome run();
+
+ private:
+  Outcome command_loop(ConfigTables& tables);
+
+  Console console_;
+};
+
+}  // namespace korvanix

@@ -1,0 +1,200 @@
+#include "terminal.h"
+
+#include <curses.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <clocale>
+#include <csignal>
+#include <cstring>
+#include <string>
+
+#include "cp437.h"
+#include "run_time_error.h"
+
+namespace korvanix {
+
+namespace {
+
+constexpr int escape_delay_milliseconds = 25;
+constexpr int restoring_signals[] = {SIGINT, SIGTERM, SIGHUP};
+
+// What a signal handler needs to hand the terminal back, prepared while curses runs, because a
+// handler may only make async-signal-safe calls.
+struct Restoration {
+  termios modes{};
+  char sequence[256] = {};
+  std::size_t sequence_length = 0;
+  struct sigaction previous[std::size(restoring_signals)] = {};
+};
+Restoration restoration;
+
+void restore_and_end(int signal_number) {
+  if (restoration.sequence_length > 0) {
+    [[maybe_unused]] const ssize_t ignored =
+        ::write(STDOUT_FILENO, restoration.sequence, restoration.sequence_length);
+  }
+  ::tcsetattr(STDIN_FILENO, TCSANOW, &restoration.modes);
+  struct sigaction default_action {};
+  default_action.sa_handler = SIG_DFL;
+  sigemptyset(&default_action.sa_mask);
+  ::sigaction(signal_number, &default_action, nullptr);
+  sigset_t unblock;
+  sigemptyset(&unblock);
+  sigaddset(&unblock, signal_number);
+  ::raise(signal_number);
+  ::sigprocmask(SIG_UNBLOCK, &unblock, nullptr);
+}
+
+void install_signal_handlers() {
+  struct sigaction action {};
+  action.sa_handler = restore_and_end;
+  sigemptyset(&action.sa_mask);
+  for (std::size_t i = 0; i < std::size(restoring_signals); ++i) {
+    ::sigaction(restoring_signals[i], nullptr, &restoration.previous[i]);
+    // A signal ignored by whoever started us (nohup, a background job) stays ignored.
+    if (restoration.previous[i].sa_handler == SIG_IGN) continue;
+    ::sigaction(restoring_signals[i], &action, nullptr);
+  }
+}
+
+void remove_signal_handlers() {
+  for (std::size_t i = 0; i < std::size(restoring_signals); ++i) {
+    ::sigaction(restoring_signals[i], &restoration.previous[i], nullptr);
+  }
+}
+
+void append_capability(std::string& sequence, const char* capability) {
+  if (capability != nullptr && capability != reinterpret_cast<const char*>(-1)) {
+    sequence += capability;
+  }
+}
+
+// What endwin sends, in the order it sends it: plain attributes, the cursor at the bottom left
+// and visible, the keypad back in its normal mode, the screen the shell had.
+void prepare_restoration_sequence() {
+  std::string sequence;
+  append_capability(sequence, tigetstr("sgr0"));
+  if (const char* address = tigetstr("cup");
+      address != nullptr && address != reinterpret_cast<const char*>(-1)) {
+    append_capability(sequence, tiparm(address, LINES - 1, 0));
+  }
+  append_capability(sequence, tigetstr("cnorm"));
+  append_capability(sequence, tigetstr("rmkx"));
+  append_capability(sequence, tigetstr("rmcup"));
+  const std::size_t length = std::min(sequence.size(), sizeof restoration.sequence);
+  std::memcpy(restoration.sequence, sequence.data(), length);
+  restoration.sequence_length = length;
+}
+
+Key function_key(int code) {
+  if (code >= KEY_F(1) && code <= KEY_F(10)) {
+    return scan_code_key(static_cast<unsigned char>(scan_code::f1 + (code - KEY_F(1))));
+  }
+  switch (code) {
+    case KEY_F(11): return scan_code_key(scan_code::f11);
+    case KEY_F(12): return scan_code_key(scan_code::f12);
+    case KEY_UP: return scan_code_key(scan_code::up);
+    case KEY_DOWN: return scan_code_key(scan_code::down);
+    case KEY_LEFT: return scan_code_key(scan_code::left);
+    case KEY_RIGHT: return scan_code_key(scan_code::right);
+    case KEY_HOME: return scan_code_key(scan_code::home);
+    case KEY_END: return scan_code_key(scan_code::end);
+    case KEY_PPAGE: return scan_code_key(scan_code::page_up);
+    case KEY_NPAGE: return scan_code_key(scan_code::page_down);
+    case KEY_IC: return scan_code_key(scan_code::insert);
+    case KEY_DC: return scan_code_key(scan_code::del);
+    case KEY_BACKSPACE: return backspace_key();
+    case KEY_ENTER: return enter_key();
+    default: return {};
+  }
+}
+
+Key character(wint_t code) {
+  if (code == L'\r' || code == L'\n') return enter_key();
+  if (code == 0x08 || code == 0x7F) return backspace_key();
+  if (code < 0x20) return control_key(static_cast<char>(code));
+  const auto byte = unicode_to_cp437(static_cast<char32_t>(code));
+  return character_key(static_cast<char>(byte.value_or('?')));
+}
+
+}  // namespace
+
+Terminal::Terminal(const Screen& screen) : screen_(screen) {
+  std::setlocale(LC_ALL, "");
+  if (!::isatty(STDIN_FILENO) || !::isatty(STDOUT_FILENO)) {
+    throw TerminalUnusable("korvacfg needs a terminal: standard input and output must be one");
+  }
+  ::tcgetattr(STDIN_FILENO, &restoration.modes);
+  install_signal_handlers();
+  curses_ = newterm(nullptr, stdout, stdin);
+  if (curses_ == nullptr) {
+    remove_signal_handlers();
+    const char* type = std::getenv("TERM");
+    throw TerminalUnusable(std::string("korvacfg cannot use the terminal type \"") +
+                           (type ? type : "") + "\"");
+  }
+  if (LINES < screen_rows || COLS < screen_columns) {
+    const std::string size = std::to_string(COLS) + " columns and " + std::to_string(LINES) +
+                             " rows";
+    endwin();
+    delscreen(curses_);
+    remove_signal_handlers();
+    throw TerminalUnusable("korvacfg needs a terminal of at least 80 columns and 25 rows; this "
+                           "one has " + size);
+  }
+  cbreak();
+  noecho();
+  nonl();
+  intrflush(stdscr, FALSE);
+  keypad(stdscr, TRUE);
+  set_escdelay(escape_delay_milliseconds);
+  prepare_restoration_sequence();
+}
+
+Terminal::~Terminal() {
+  endwin();
+  delscreen(curses_);
+  remove_signal_handlers();
+}
+
+Key Terminal::next_key() {
+  show();
+  for (;;) {
+    wint_t code = 0;
+    errno = 0;
+    const int kind = get_wch(&code);
+    if (kind == ERR) {
+      if (errno == EINTR) continue;
+      throw RunTimeError(error_name::device_io_error, "keyboard");
+    }
+    if (kind == KEY_CODE_YES && code == KEY_RESIZE) {
+      clearok(curscr, TRUE);
+      show();
+      continue;
+    }
+    const Key key = kind == KEY_CODE_YES ? function_key(static_cast<int>(code)) : character(code);
+    if (!key.code.empty()) return key;
+  }
+}
+
+void Terminal::show() {
+  for (int row = 1; row <= screen_rows; ++row) {
+    const std::string text = screen_.row_text(row);
+    for (int column = 1; column <= screen_columns; ++column) {
+      const auto byte = static_cast<unsigned char>(text[static_cast<std::size_t>(column - 1)]);
+      const wchar_t glyph[] = {static_cast<wchar_t>(cp437_to_unicode(byte)), L'\0'};
+      cchar_t cell{};
+      setcchar(&cell, glyph, A_NORMAL, 0, nullptr);
+      mvadd_wch(row - 1, column - 1, &cell);
+    }
+  }
+  const bool shown = screen_.cursor_visibility() == CursorVisibility::shown;
+  curs_set(shown ? 1 : 0);
+  move(screen_.cursor_row() - 1, std::min(screen_.cursor_column(), screen_columns) - 1);
+  refresh();
+}
+
+}  // namespace korvanix

@@ -1,0 +1,45 @@
+#pragma once
+// The real terminal through ncursesw, the only code that knows terminals: it mirrors the Screen
+// on a UTF-8 terminal, code page 437 glyphs drawn through our own table, and turns key presses
+// into Keys.
+
+#include <stdexcept>
+
+#include "keys.h"
+#include "screen.h"
+
+struct screen;  // ncurses' SCREEN
+
+namespace korvanix {
+
+inline constexpr int manager_exit_code_terminal_unusable = 1;
+
+// There is no terminal to run on, or it is smaller than 80x25. Nothing has been read or written.
+class TerminalUnusable : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+class Terminal : public KeySource {
+ public:
+  // Starts curses on the terminal of standard input and output; TerminalUnusable when there is
+  // none or it has fewer than 80 columns or 25 rows. Until the destructor restores the terminal,
+  // SIGINT, SIGTERM and SIGHUP restore it before they end the program.
+  explicit Terminal(const Screen& screen);
+  ~Terminal() override;
+  Terminal(const Terminal&) = delete;
+  Terminal& operator=(const Terminal&) = delete;
+
+  // Shows the Screen, then waits for a key. Letters come as typed; a character that code page 437
+  // lacks comes as "?". A terminal that can no longer be read is the run-time error "Device I/O
+  // error".
+  Key next_key() override;
+
+ private:
+  void show();
+
+  const Screen& screen_;
+  ::screen* curses_ = nullptr;
+};
+
+}  // namespace korvanix
