@@ -56,6 +56,13 @@ TEST(TextLineReader, ReadsLinesLongerThanItsBufferAndLineEndsAcrossIt) {
   EXPECT_EQ(lines[2], "z");
 }
 
+TEST(TextLineReader, KeepsOtherControlCharactersInTheLine) {
+  TempDirectory directory;
+  const std::string tabs = "a\tb\x19\x1B\x1C\x01\tc\t\t\t\t\t\t\t\t\x19\x19\x19\x19\x19\x19\x19" "d";
+  write_file("CTRL.TXT", tabs + "\r\n" + tabs + "\r" + tabs + "\n\t\x1A" + "after the mark");
+  EXPECT_EQ(lines_read_by_reader("CTRL.TXT"), (std::vector<std::string>{tabs, tabs, tabs, "\t"}));
+}
+
 TEST(TextLineReader, ReportsMissingFileAndDirectoryByName) {
   TempDirectory directory;
   std::filesystem::create_directory("SUB");
