@@ -70,7 +70,7 @@ LatestUploads::LatestUploads(const std::vector<int>& list_numbers, const Confere
     : table_(table) {
   ring_of_list_.fill(no_ring);
   for (const int list_number : list_numbers) {
-    ring_of_list_[static_cast<std::size_t>(list_number)] = static_cast<int>(rings_.size());
+    ring_of_list_.at(static_cast<std::size_t>(list_number)) = static_cast<int>(rings_.size());
     Ring ring;
     ring.slots.fill(std::string(filler_record));
     rings_.push_back(std::move(ring));
