@@ -1,0 +1,226 @@
+#include "main_screen.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "manager_harness.h"
+#include "run_time_error.h"
+
+namespace korvanix {
+namespace {
+
+using testing::crlf;
+using testing::ManagerBoard;
+using testing::RunEnd;
+using testing::screen_text;
+using testing::ScreenRows;
+
+const std::string title(manager_title);
+const std::string prompt = "YOUR WiSH iS MY COMMAND (C, L, P, S or X):";
+
+// Written by hand, not by the manager: descriptions unpadded, a pre-file in lower case.
+const std::string board_config = crlf({
+    ";This is the Config File for Quintor V.`s Korvanix",
+    "",
+    "MAKE_LOG =3",
+    "",
+    "BEG_CON  =Beginning of the CONFS-Setup",
+    "CON_NUM  =12",
+    "CON_NAM  =ANSI Art",
+    "CON_NUM  =5",
+    "CON_NAM  =Five",
+    "END_CON  =Ending of the CONFS-Setup",
+    "",
+    "BEG_PRE  =Beginning of the PREFiLE-Setup",
+    "PRE_FiLE =header.ans",
+    "END_PRE  =Ending of the PREFiLE-Setup",
+    "",
+    "BEG_LOG  =Beginning of the LOGFiLE-Setup",
+    "END_LOG  =Ending of the LOGFiLE-Setup",
+    "",
+    "Do NOT alter this File by HAND !!!!",
+});
+
+const ScreenRows board_main_screen = {
+    title,
+    "",
+    "CURRENT CONFiG: KORVANIX.CFG              Li(S)T-FiLES 2 GENERATE : ALL",
+    "",
+    "THE UD(L)OG?.TXT FiLES ARE NAMED LiKE THiS :",
+    " 1) C:\\HOST\\UDLOG0.TXT",
+    "",
+    "THE FOLLOWiNG (P)RE-FiLES ARE GOiNG 2 B LiNKED iN FRONT OF THE CHART :",
+    " 1) header.ans",
+    "",
+    "HERE ARE THE (C)ONFERENCES U ALLREADY ENTERED :",
+    "Num:   5   Name: Five                   Num:  12   Name: ANSI Art",
+    "",
+    "", "", "", "", "", "", "", "", "",
+    prompt,
+};
+
+TEST_F(ManagerBoard, MainScreenShowsTheLoadedConfiguration) {
+  write_config(board_config);
+  keys_.expect_screen(board_main_screen).expect_cursor(24, 1, CursorVisibility::hidden);
+  EXPECT_EQ(run(), RunEnd::script_ended);
+  EXPECT_EQ(screen_.row_text(12).substr(40), "Num:  12   Name: ANSI Art" + std::string(15, ' '));
+}
+
+TEST_F(ManagerBoard, MainScreenWithoutPreFilesOrConferencesShowsTheHints) {
+  write_config(testing::empty_config);
+  keys_.expect_screen({
+      title,
+      "",
+      "CURRENT CONFiG: KORVANIX.CFG              Li(S)T-FiLES 2 GENERATE : NONE",
+      "",
+      "THE UD(L)OG?.TXT FiLES ARE NAMED LiKE THiS :",
+      " 1) C:\\HOST\\UDLOG0.TXT",
+      "",
+      "THERE ARE NO (P)RE-FiLES CONFiGURED ... DO iT NOW BY PRESSiNG `P`",
+      "",
+      "PLEASE CONFiGURE SOME (C)ONFERENCES iMMEDiATELY ... BY PRESSiNG `C`",
+      "", "", "", "", "", "", "", "", "", "", "", "",
+      prompt,
+  });
+  EXPECT_EQ(run(), RunEnd::script_ended);
+}
+
+TEST(MainScreen, WithoutUploadLogsAskForOne) {
+  Screen screen;
+  testing::ScriptedKeys keys(screen);
+  Console console(screen, keys);
+  ConfigTables tables;
+  tables.list_mode = 7;
+  tables.conference_count = 1;
+  tables.conference_name_table[9] = std::string(13, ' ');
+  draw_main_screen(console, tables);
+  EXPECT_EQ(screen_text(screen),
+            screen_text({
+                "CURRENT CONFiG: KORVANIX.CFG              Li(S)T-FiLES 2 GENERATE :",
+                "",
+                "NO UD(L)OG?.TXT FiLE iS CONFiGURED ... DO iT NOW ! PRESS `L`",
+                "",
+                "",
+                "THERE ARE NO (P)RE-FiLES CONFiGURED ... DO iT NOW BY PRESSiNG `P`",
+                "",
+                "HERE ARE THE (C)ONFERENCES U ALLREADY ENTERED :",
+                "", "", "", "", "", "", "", "", "", "", "", "", "", "",
+                prompt,
+            }));
+}
+
+TEST_F(ManagerBoard, EntriesEndingInColumnFiftySixOrLaterEndTheLine) {
+  const std::string to_55(37, 'b');  // " 2) " and these from column 15 end in column 55
+  const std::string to_56(52, 'c');  // " 4) " and these from column 1 end in column 56
+  const std::string to_56_again(52, 'e');
+  write_config(crlf({"BEG_PRE  =", "PRE_FiLE =A.ANS", "PRE_FiLE =" + to_55, "PRE_FiLE =D.ANS",
+                     "PRE_FiLE =" + to_56, "PRE_FiLE =" + to_56_again, "END_PRE  =",
+                     "BEG_LOG  =", "LOG_FiLE =" + to_56, "END_LOG  ="}));
+  keys_.expect_screen({
+      title,
+      "",
+      "CURRENT CONFiG: KORVANIX.CFG              Li(S)T-FiLES 2 GENERATE : NONE",
+      "",
+      "THE UD(L)OG?.TXT FiLES ARE NAMED LiKE THiS :",
+      " 1) " + to_56,
+      "",
+      "",
+      "THE FOLLOWiNG (P)RE-FiLES ARE GOiNG 2 B LiNKED iN FRONT OF THE CHART :",
+      " 1) A.ANS      2) " + to_55 + "  3) D.ANS",
+      " 4) " + to_56,
+      " 5) " + to_56_again,
+      "",
+      "",
+      "PLEASE CONFiGURE SOME (C)ONFERENCES iMMEDiATELY ... BY PRESSiNG `C`",
+      "", "", "", "", "", "", "",
+      prompt,
+  });
+  EXPECT_EQ(run(), RunEnd::script_ended);
+}
+
+TEST_F(ManagerBoard, LongConferenceListScrollsAndThePromptOverwritesRowTwentyThree) {
+  std::string conferences;
+  for (int number = 1; number <= 40; ++number) {
+    conferences += crlf({"CON_NUM  =" + std::to_string(number),
+                         "CON_NAM  =Conf " + std::to_string(number)});
+  }
+  write_config(crlf({"MAKE_LOG =1", "BEG_PRE  =", "PRE_FiLE =HEADER.ANS", "END_PRE  =",
+                     "BEG_CON  ="}) + conferences + crlf({"END_CON  ="}));
+  ScreenRows rows = {" 1) HEADER.ANS", "", "HERE ARE THE (C)ONFERENCES U ALLREADY ENTERED :"};
+  for (int left = 1; left < 40; left += 2) {
+    char row[81];
+    std::snprintf(row, sizeof row, "Num: %3d   Name: Conf %-8d          Num: %3d   Name: Conf %d",
+                  left, left, left + 1, left + 1);
+    rows.push_back(row);
+  }
+  rows[22] = prompt + rows[22].substr(prompt.size());
+  keys_.expect_screen(rows).expect_cursor(24, 1, CursorVisibility::hidden);
+  EXPECT_EQ(run(), RunEnd::script_ended);
+  EXPECT_EQ(screen_.row_text(23).substr(42, 8), "m:  40  ");
+  EXPECT_EQ(screen_.scroll_count(), 8);
+}
+
+TEST_F(ManagerBoard, XEndsAtOnceWithoutTouchingAnyFile) {
+  write_config(board_config);
+  keys_.press(scan_code_key(scan_code::f1))
+      .press(scan_code_key(scan_code::down))
+      .type("q7 ")
+      .enter()
+      .expect_screen(board_main_screen)
+      .type("x");
+  keys_.expect_screen(board_main_screen);
+  EXPECT_EQ(run(), RunEnd::program_ended);
+  EXPECT_EQ(config(), board_config);
+  EXPECT_EQ(board_entries(), (std::vector<std::string>{"KORVANIX.CFG", "host"}));
+}
+
+TEST_F(ManagerBoard, CommandKeysWorkInEitherCase) {
+  write_config(board_config);
+  const struct {
+    char key;
+    const char* first_row;
+  } commands[] = {
+      {'s', "Here U can toggle the List-Generate.Funktion..."},
+      {'S', "Here U can toggle the List-Generate.Funktion..."},
+      {'l', "Here U can modify the Log-File-Names..."},
+      {'c', "Here U can modify the Conf-File-Names and Nums..."},
+      {'p', "Here U can modify the Pre-File-Names..."},
+      {'P', "Here U can modify the Pre-File-Names..."},
+  };
+  for (const auto& command : commands) {
+    Screen screen;
+    testing::ScriptedKeys keys(screen);
+    keys.type(std::string(1, command.key));
+    EXPECT_THROW(Manager(screen, keys).run(), testing::ScriptEnded);
+    EXPECT_EQ(screen.row_text(1).substr(0, std::string_view(command.first_row).size()),
+              command.first_row)
+        << command.key;
+  }
+}
+
+TEST_F(ManagerBoard, MissingHostInstallationFileIsFileNotFoundBeforeAnythingElse) {
+  std::filesystem::remove(directory_.path() / "host" / "QORLIND.CF0");
+  try {
+    run();
+    ADD_FAILURE() << "no run-time error";
+  } catch (const RunTimeError& error) {
+    EXPECT_EQ(error.name(), "File not found");
+    EXPECT_EQ(error.detail(), "C:\\HOST\\QORLIND.CF0");
+  }
+  EXPECT_EQ(screen_text(screen_), screen_text(ScreenRows{}));
+  EXPECT_EQ(board_entries(), (std::vector<std::string>{"host"}));
+}
+
+TEST_F(ManagerBoard, RestartRunsEveryStartUpStepAgain) {
+  write_config(board_config);
+  keys_.type("S2")
+      .then([this] { std::filesystem::remove(directory_.path() / "host" / "QORLIND.CF0"); })
+      .type("Y");
+  EXPECT_THROW(run(), RunTimeError);
+  EXPECT_NE(config().find("MAKE_LOG =2\r\n"), std::string::npos);
+  EXPECT_EQ(screen_.row_text(9).substr(0, 27), "Are all Datas correct (Y/N)");
+}
+
+}  // namespace
+}  // namespace korvanix

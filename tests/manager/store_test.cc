@@ -1,0 +1,185 @@
+#include "store.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "main_screen.h"
+#include "manager_harness.h"
+#include "run_time_error.h"
+
+namespace korvanix {
+namespace {
+
+using testing::crlf;
+using testing::empty_config;
+using testing::ManagerBoard;
+using testing::RunEnd;
+using testing::ScreenRows;
+
+const ScreenRows missing_file_dialog_screen = {
+    "",
+    " +------------------------------------------------------------+",
+    " | The stated Config-File was not found in this Directory !!! |",
+    " | Please check if U typed in the right Path and Name of File |",
+    " +------------------------------------------------------------+",
+    " Do You wish to create KORVANIX.CFG as a Config-File (Y/N) ?",
+};
+
+TEST_F(ManagerBoard, MissingFileDialogEndsOnAnyKeyButYAndCreatesNothing) {
+  for (const Key& key : {character_key('n'), character_key('N'), enter_key(),
+                         scan_code_key(scan_code::f1)}) {
+    Screen screen;
+    testing::ScriptedKeys keys(screen);
+    keys.expect_screen(missing_file_dialog_screen).press(key).expect_screen(
+        missing_file_dialog_screen);
+    EXPECT_EQ(Manager(screen, keys).run(), Outcome::end);
+    keys.finish();
+    EXPECT_EQ(board_entries(), (std::vector<std::string>{"host"}));
+  }
+}
+
+TEST_F(ManagerBoard, MissingFileDialogYCreatesTheEmptyConfigurationAndRestarts) {
+  keys_.expect_screen(missing_file_dialog_screen)
+      .then([this] { EXPECT_EQ(board_entries(), (std::vector<std::string>{"host"})); })
+      .type("y")
+      .expect_screen({
+          std::string(manager_title),
+          "",
+          "CURRENT CONFiG: KORVANIX.CFG              Li(S)T-FiLES 2 GENERATE : NONE",
+          "",
+          "THE UD(L)OG?.TXT FiLES ARE NAMED LiKE THiS :",
+          " 1) C:\\HOST\\UDLOG0.TXT",
+          "",
+          "THERE ARE NO (P)RE-FiLES CONFiGURED ... DO iT NOW BY PRESSiNG `P`",
+          "",
+          "PLEASE CONFiGURE SOME (C)ONFERENCES iMMEDiATELY ... BY PRESSiNG `C`",
+          "", "", "", "", "", "", "", "", "", "", "", "",
+          "YOUR WiSH iS MY COMMAND (C, L, P, S or X):",
+      });
+  EXPECT_EQ(run(), RunEnd::script_ended);
+  EXPECT_EQ(config(), empty_config);
+  EXPECT_EQ(board_entries(), (std::vector<std::string>{"KORVANIX.CFG", "host"}));
+}
+
+TEST_F(ManagerBoard, ConfigurationThatIsADirectoryGetsTheDialogAndYIsARunTimeError) {
+  std::filesystem::create_directory(directory_.path() / "KORVANIX.CFG");
+  keys_.expect_screen(missing_file_dialog_screen).type("Y");
+  try {
+    run();
+    ADD_FAILURE() << "no run-time error";
+  } catch (const RunTimeError& error) {
+    EXPECT_EQ(error.name(), "Path/File access error");
+    EXPECT_EQ(error.detail(), "KORVANIX.CFG");
+  }
+  EXPECT_TRUE(std::filesystem::is_directory(directory_.path() / "KORVANIX.CFG"));
+  EXPECT_EQ(board_entries(), (std::vector<std::string>{"KORVANIX.CFG", "host"}));
+}
+
+// A hand-made file: keys in mixed case, descriptions unpadded and out of order, names in lower
+// case with a gap, a comment, junk and a second entry for conference 7.
+const std::string hand_made_config = crlf({
+    "; written by hand",
+    "make_log =2",
+    "BEG_CON  =",
+    "CON_NUM  =12",
+    "con_nam  =ANSI Art",
+    "CON_NUM  =7",
+    "CON_NAM  =Old Seven",
+    "CON_NUM  =7",
+    "CON_NAM  =Programming and more",
+    "junk line",
+    "END_CON  =",
+    "BEG_PRE  =",
+    "PRE_FiLE =c:\\bbs\\header.ans",
+    "pre_file =",
+    "PRE_FiLE =  footer.ans",
+    "END_PRE  =",
+    "BEG_LOG  =",
+    "LOG_FiLE =c:\\host\\udlog0.txt",
+    "LOG_FiLE =c:\\node2\\udlog1.txt",
+    "END_LOG  =",
+});
+
+const std::string hand_made_config_as_saved = crlf({
+    ";This is the Config File for Quintor V.`s Korvanix",
+    "",
+    "MAKE_LOG =2",
+    "",
+    "BEG_CON  =Beginning of the CONFS-Setup",
+    "CON_NUM  =7",
+    "CON_NAM  =Programming a",
+    "CON_NUM  =12",
+    "CON_NAM  =ANSI Art     ",
+    "END_CON  =Ending of the CONFS-Setup",
+    "",
+    "BEG_PRE  =Beginning of the PREFiLE-Setup",
+    "PRE_FiLE =C:\\BBS\\HEADER.ANS",
+    "PRE_FiLE =  FOOTER.ANS",
+    "END_PRE  =Ending of the PREFiLE-Setup",
+    "",
+    "BEG_LOG  =Beginning of the LOGFiLE-Setup",
+    "LOG_FiLE =C:\\HOST\\UDLOG0.TXT",
+    "LOG_FiLE =C:\\NODE2\\UDLOG1.TXT",
+    "END_LOG  =Ending of the LOGFiLE-Setup",
+    "",
+    "Do NOT alter this File by HAND !!!!",
+});
+
+TEST_F(ManagerBoard, AbandonedEditRewritesTheFilePaddedUpperCasedAndClosedUp) {
+  write_config(hand_made_config);
+  keys_.type("P1").enter().expect_screen({
+      std::string(manager_title),
+      "",
+      "CURRENT CONFiG: KORVANIX.CFG              Li(S)T-FiLES 2 GENERATE : CONF",
+      "",
+      "THE UD(L)OG?.TXT FiLES ARE NAMED LiKE THiS :",
+      " 1) C:\\HOST\\UDLOG0.TXT       2) C:\\NODE2\\UDLOG1.TXT",
+      "",
+      "THE FOLLOWiNG (P)RE-FiLES ARE GOiNG 2 B LiNKED iN FRONT OF THE CHART :",
+      " 1) C:\\BBS\\HEADER.ANS        2)   FOOTER.ANS",
+      "",
+      "HERE ARE THE (C)ONFERENCES U ALLREADY ENTERED :",
+      "Num:   7   Name: Programming a          Num:  12   Name: ANSI Art",
+      "", "", "", "", "", "", "", "", "", "",
+      "YOUR WiSH iS MY COMMAND (C, L, P, S or X):",
+  });
+  EXPECT_EQ(run(), RunEnd::script_ended);
+  EXPECT_EQ(config(), hand_made_config_as_saved);
+}
+
+TEST_F(ManagerBoard, SaveReplacesTheFileUnderItsOwnSpellingAndLeavesNoTemporaryFile) {
+  testing::write_file(directory_.path() / "korvanix.cfg", hand_made_config);
+  keys_.type("C").type("   ").enter().press(control_key('\t')).expect_screen({"Here U can modify the "
+                                                                  "Conf-File-Names and Nums...",
+                                                                  "Which Conference do you wish "
+                                                                  "to set up ? (1-200)",
+                                                                  ":"});
+  keys_.type("7").enter().enter();
+  EXPECT_EQ(run(), RunEnd::script_ended);
+  EXPECT_EQ(board_entries(), (std::vector<std::string>{"host", "korvanix.cfg"}));
+  EXPECT_EQ(testing::read_file(directory_.path() / "korvanix.cfg"), hand_made_config_as_saved);
+}
+
+TEST_F(ManagerBoard, FileBeyondTheTablesEndsTheLoadWithSubscriptOutOfRange) {
+  std::string ten_logs;
+  for (int log = 0; log < 10; ++log) ten_logs += crlf({"LOG_FiLE =UDLOG" + std::to_string(log)});
+  for (const std::string& text :
+       {crlf({"BEG_CON  =", "CON_NUM  =201", "CON_NAM  =Too far"}),
+        crlf({"BEG_LOG  ="}) + ten_logs}) {
+    write_config(text);
+    Screen screen;
+    testing::ScriptedKeys keys(screen);
+    try {
+      Manager(screen, keys).run();
+      ADD_FAILURE() << "no run-time error";
+    } catch (const RunTimeError& error) {
+      EXPECT_EQ(error.name(), "Subscript out of range");
+    }
+    EXPECT_EQ(testing::screen_text(screen), testing::screen_text({std::string(manager_title)}));
+    EXPECT_EQ(config(), text);
+  }
+}
+
+}  // namespace
+}  // namespace korvanix
