@@ -42,26 +42,41 @@ std::string logo_pieces(LogoPieces pieces) {
   return line;
 }
 
-// KORVANIX in letters three lines high; the accents mark stroke ends above, beside and below.
+// KORVANIX in letters three lines high, from column 7: K 7-12, O 16-22, R 26-34, V 36-42,
+// A 44-49, N 51-56, I 58-60, X 63-69. The accents sit at stroke ends: above the upright strokes
+// of K, V and N, beside the top corners of O and R, and below the legs of K and R.
+constexpr std::string_view logo_accents_above = "      ^                            ^     ^        ^";
+constexpr std::string_view logo_top_k_o = "      | r=J    r=====7";
+constexpr std::string_view logo_top_r = "r=======7";
+constexpr std::string_view logo_top_v_to_x = "|     | r====7 r=7  | =T=  L=7 r=J ";
+constexpr std::string_view logo_middle =
+    "      E=3      |     |   E===T===J L7   rJ E====3 | L7 |  |     E=3  ";
+constexpr std::string_view logo_bottom =
+    "      | L=7    L=====J   |   L===7  L===J  |    | |  L=J =U=  r=J L=7";
+constexpr std::string_view logo_accents_below = "          v              v     ";
+
 std::array<std::string, 5> logo_lines() {
   const std::string end(reset);
   return {
-      logo_pieces({{red, "      ^                       ^     ^               ^"}}) + end,
-      logo_pieces({{green, "      |  r=J  r====7  r====7  | "},
+      logo_pieces({{red, logo_accents_above}}) + end,
+      logo_pieces({{green, logo_top_k_o},
                    {red, "> <"},
-                   {green, " |  r====7  r=7  |  =T="},
+                   {green, logo_top_r},
                    {red, ">"},
-                   {green, " L7  rJ"},
+                   {green, logo_top_v_to_x},
                    {red, ">"}}) +
           end,
-      logo_pieces({{green, "      E==3    |    |  E==T=J  L=7 r=J  E====3  | L7 |   |    E==3 "}}) +
-          end,
-      logo_pieces({{green, "      |  L=7  L====J  |  L=7    L=J    |    |  |  L=J  =U=  rJ  L7"}}) +
-          end,
-      logo_pieces({{red, "           v               v   "}}) + std::string(slogan_colours) +
+      logo_pieces({{green, logo_middle}}) + end,
+      logo_pieces({{green, logo_bottom}}) + end,
+      logo_pieces({{red, logo_accents_below}}) + std::string(slogan_colours) +
           std::string(slogan) + end,
   };
 }
+
+static_assert(logo_accents_above.size() == 51);
+static_assert(logo_top_k_o.size() == 22 && logo_top_r.size() == 9 && logo_top_v_to_x.size() == 35);
+static_assert(logo_middle.size() == 69 && logo_bottom.size() == 69);
+static_assert(logo_accents_below.size() == 31);
 
 std::string run_of(char byte, std::size_t count) { return std::string(count, byte); }
 
