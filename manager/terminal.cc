@@ -137,13 +137,12 @@ Terminal::Terminal(const Screen& screen) : screen_(screen) {
                            (type ? type : "") + "\"");
   }
   if (LINES < screen_rows || COLS < screen_columns) {
-    const std::string size = std::to_string(COLS) + " columns and " + std::to_string(LINES) +
-                             " rows";
+    const std::string size = std::to_string(COLS) + "x" + std::to_string(LINES);
     endwin();
     delscreen(curses_);
     remove_signal_handlers();
-    throw TerminalUnusable("korvacfg needs a terminal of at least 80 columns and 25 rows; this "
-                           "one has " + size);
+    throw TerminalUnusable("korvacfg needs a terminal of at least 80x25 (columns x rows); this "
+                           "one is " + size);
   }
   cbreak();
   noecho();
