@@ -18,7 +18,7 @@ int main() {
     }
   } catch (const korvanix::TerminalUnusable& error) {
     std::cerr << error.what() << '\n';
-    return korvanix::manager_exit_code_terminal_unusable;
+    return korvanix::terminal_unusable_exit_code;
   } catch (const korvanix::RunTimeError& error) {
     return korvanix::report_run_time_error(error);
   } catch (const std::exception& error) {

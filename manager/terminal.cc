@@ -8,7 +8,9 @@
 #include <cerrno>
 #include <clocale>
 #include <csignal>
+#include <cstdlib>
 #include <cstring>
+#include <iterator>
 #include <string>
 
 #include "cp437.h"

@@ -12,7 +12,7 @@ struct screen;  // ncurses' SCREEN
 
 namespace korvanix {
 
-inline constexpr int manager_exit_code_terminal_unusable = 1;
+inline constexpr int terminal_unusable_exit_code = 1;
 
 // There is no terminal to run on, or it is smaller than 80x25. Nothing has been read or written.
 class TerminalUnusable : public std::runtime_error {

@@ -4,6 +4,7 @@
 # keys and the file it saved, X, the too-small terminal, the run-time error report after the
 # terminal is restored, and that Ctrl-C and SIGTERM hand the terminal back in the state it had.
 set -u
+unset TMUX
 korvacfg=$(cd "$(dirname "$1")" && pwd)/$(basename "$1")
 scratch=$(mktemp -d "${TMPDIR:-/tmp}/korvacfg-tmux.XXXXXX")
 socket=$scratch/tmux.socket
@@ -20,6 +21,7 @@ fail() {
 
 cat >"$scratch/tmux.conf" <<'CONF'
 set -g status off
+set -g default-terminal screen
 set -s escape-time 0
 set -g remain-on-exit on
 CONF

@@ -69,20 +69,7 @@ TEST_F(ManagerBoard, MainScreenShowsTheLoadedConfiguration) {
 
 TEST_F(ManagerBoard, MainScreenWithoutPreFilesOrConferencesShowsTheHints) {
   write_config(testing::empty_config);
-  keys_.expect_screen({
-      title,
-      "",
-      "CURRENT CONFiG: KORVANIX.CFG              Li(S)T-FiLES 2 GENERATE : NONE",
-      "",
-      "THE UD(L)OG?.TXT FiLES ARE NAMED LiKE THiS :",
-      " 1) C:\\HOST\\UDLOG0.TXT",
-      "",
-      "THERE ARE NO (P)RE-FiLES CONFiGURED ... DO iT NOW BY PRESSiNG `P`",
-      "",
-      "PLEASE CONFiGURE SOME (C)ONFERENCES iMMEDiATELY ... BY PRESSiNG `C`",
-      "", "", "", "", "", "", "", "", "", "", "", "",
-      prompt,
-  });
+  keys_.expect_screen(testing::empty_config_main_screen);
   EXPECT_EQ(run(), RunEnd::script_ended);
 }
 

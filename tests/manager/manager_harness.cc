@@ -101,6 +101,21 @@ const std::string empty_config = crlf({
     "Do NOT alter this File by HAND !!!!",
 });
 
+const ScreenRows empty_config_main_screen = {
+    std::string(manager_title),
+    "",
+    "CURRENT CONFiG: KORVANIX.CFG              Li(S)T-FiLES 2 GENERATE : NONE",
+    "",
+    "THE UD(L)OG?.TXT FiLES ARE NAMED LiKE THiS :",
+    " 1) C:\\HOST\\UDLOG0.TXT",
+    "",
+    "THERE ARE NO (P)RE-FiLES CONFiGURED ... DO iT NOW BY PRESSiNG `P`",
+    "",
+    "PLEASE CONFiGURE SOME (C)ONFERENCES iMMEDiATELY ... BY PRESSiNG `C`",
+    "", "", "", "", "", "", "", "", "", "", "", "",
+    "YOUR WiSH iS MY COMMAND (C, L, P, S or X):",
+};
+
 ManagerBoard::ManagerBoard() { write_file(directory_.path() / "host" / "QORLIND.CF0", ""); }
 
 RunEnd ManagerBoard::run() {

@@ -93,5 +93,7 @@ class ManagerBoard : public ::testing::Test {
 
 // The file the missing-file dialog's Y leaves, and the save of empty tables.
 extern const std::string empty_config;
+// The main screen that file gives on the board.
+extern const ScreenRows empty_config_main_screen;
 
 }  // namespace korvanix::testing

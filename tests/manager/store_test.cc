@@ -43,20 +43,7 @@ TEST_F(ManagerBoard, MissingFileDialogYCreatesTheEmptyConfigurationAndRestarts) 
   keys_.expect_screen(missing_file_dialog_screen)
       .then([this] { EXPECT_EQ(board_entries(), (std::vector<std::string>{"host"})); })
       .type("y")
-      .expect_screen({
-          std::string(manager_title),
-          "",
-          "CURRENT CONFiG: KORVANIX.CFG              Li(S)T-FiLES 2 GENERATE : NONE",
-          "",
-          "THE UD(L)OG?.TXT FiLES ARE NAMED LiKE THiS :",
-          " 1) C:\\HOST\\UDLOG0.TXT",
-          "",
-          "THERE ARE NO (P)RE-FiLES CONFiGURED ... DO iT NOW BY PRESSiNG `P`",
-          "",
-          "PLEASE CONFiGURE SOME (C)ONFERENCES iMMEDiATELY ... BY PRESSiNG `C`",
-          "", "", "", "", "", "", "", "", "", "", "", "",
-          "YOUR WiSH iS MY COMMAND (C, L, P, S or X):",
-      });
+      .expect_screen(testing::empty_config_main_screen);
   EXPECT_EQ(run(), RunEnd::script_ended);
   EXPECT_EQ(config(), empty_config);
   EXPECT_EQ(board_entries(), (std::vector<std::string>{"KORVANIX.CFG", "host"}));
