@@ -1,12 +1,16 @@
 // korvanix: makes the chart files of the ten latest uploads. No arguments; everything comes from
 // KORVANIX.CFG in the current directory and the host directory that `vantrel` names.
 
+#include <csignal>
 #include <exception>
 
 #include "run.h"
 #include "run_time_error.h"
 
 int main() {
+  // Over a file size limit (ulimit -f) a write then fails as a full disk does and is reported,
+  // and the temporary file is removed, instead of the signal ending the run without a word.
+  std::signal(SIGXFSZ, SIG_IGN);
   try {
     korvanix::run_generator();
   } catch (const korvanix::RunTimeError& error) {

@@ -1,0 +1,196 @@
+// The built korvanix where its files fail it: each fault ends the run with the error's name and
+// exit code 255, and leaves every file the run had not yet reached as it was.
+
+#include <sched.h>
+#include <sys/mount.h>
+#include <sys/stat.h>
+
+#include <cstring>
+#include <functional>
+#include <map>
+
+#include "board.h"
+
+namespace korvanix::faults {
+namespace {
+
+using testing::write_file;
+
+constexpr std::string_view report_end = "Hit any key to return to system\n";
+
+// Chart files and a work file from some earlier run, which a failed run must leave alone.
+void put_old_files(const Board& board) {
+  for (const std::string& name : chart_names) {
+    write_file(board.board / name, "old chart " + name + "\r\n");
+  }
+  write_file(board.host / "KORVANIX.TMP", "old work file\r\n");
+}
+
+class GeneratorFaults : public BoardTest {
+ protected:
+  GeneratorFaults() { put_old_files(*this); }
+};
+
+struct StartFault {
+  const char* what;
+  std::function<void(const std::filesystem::path& board, const std::filesystem::path& host)> make;
+  std::string report_start;  // the error name and, where it is known here, the file
+  bool work_file_emptied;    // the run got as far as making the new work file
+};
+
+void expect_the_error_and_nothing_changed(const StartFault& fault, FilePermissions permissions) {
+  SCOPED_TRACE(fault.what);
+  const Board b;
+  put_old_files(b);
+  fault.make(b.board, b.host);
+  const Snapshot before = b.tree();
+  const Ending ending = run(b.generator(permissions));
+  std::filesystem::permissions(b.board, std::filesystem::perms::owner_all,
+                               std::filesystem::perm_options::add);
+  EXPECT_EQ(ending.exit_code, 255);
+  EXPECT_TRUE(ending.err.starts_with(fault.report_start)) << ending.err;
+  EXPECT_TRUE(ending.err.ends_with(report_end)) << ending.err;
+  EXPECT_EQ(ending.out, "");
+  const Snapshot expected =
+      fault.work_file_emptied ? with_changes(before, {{"host/KORVANIX.TMP", ""}}) : before;
+  EXPECT_EQ(differences(expected, b.tree()), "");
+}
+
+TEST(GeneratorStartFaults, EndWithTheErrorAndChangeNothingTheRunHadNotReached) {
+  const StartFault faults[] = {
+      {"KORVANIX.CFG missing",
+       [](auto& board, auto&) { std::filesystem::remove(board / "KORVANIX.CFG"); },
+       "File not found\nkorvanix.cfg\n", false},
+      {"KORVANIX.CFG a directory",
+       [](auto& board, auto&) {
+         std::filesystem::remove(board / "KORVANIX.CFG");
+         std::filesystem::create_directory(board / "KORVANIX.CFG");
+       },
+       "Path/File access error\nkorvanix.cfg\n", false},
+      {"host directory missing",
+       [](auto&, auto& host) { std::filesystem::rename(host, host.parent_path() / "elsewhere"); },
+       "Path not found\n", false},
+      {"UDLOG0.TXT missing", [](auto&, auto& host) { std::filesystem::remove(host / "UDLOG0.TXT"); },
+       "File not found\n", true},
+      {"UDLOG0.TXT a directory",
+       [](auto&, auto& host) {
+         std::filesystem::remove(host / "UDLOG0.TXT");
+         std::filesystem::create_directory(host / "UDLOG0.TXT");
+       },
+       "Path/File access error\n", true},
+  };
+  for (const StartFault& fault : faults) {
+    expect_the_error_and_nothing_changed(fault, FilePermissions::as_root_sees_them);
+  }
+}
+
+TEST(GeneratorStartFaults, PermissionsThatForbidTheRunEndItBeforeAnythingIsWritten) {
+  if (!can_enforce_permissions()) {
+    GTEST_SKIP() << "running as root without CAP_SETPCAP: a child cannot give up the "
+                    "capabilities that pass over file permissions";
+  }
+  const StartFault faults[] = {
+      {"current directory read-only",
+       [](auto& board, auto&) { std::filesystem::permissions(board, std::filesystem::perms(0555)); },
+       "Permission denied\nVNTPATH.BAT\n", false},
+      {"KORVANIX.CFG unreadable",
+       [](auto& board, auto&) {
+         std::filesystem::permissions(board / "KORVANIX.CFG", std::filesystem::perms::none);
+       },
+       "Permission denied\nkorvanix.cfg\n", false},
+  };
+  for (const StartFault& fault : faults) {
+    expect_the_error_and_nothing_changed(fault, FilePermissions::enforced);
+  }
+}
+
+TEST_F(GeneratorFaults, ChartFileNameTakenByADirectoryEndsTheRunAtThatChart) {
+  const Snapshot clean = clean_run_of_copy(*this);
+  std::filesystem::remove(board / "KORVANIX.005");
+  write_file(board / "KORVANIX.005" / "INSIDE.TXT", "kept\r\n");
+  const Snapshot before = tree();
+  const Ending ending = run(generator());
+  EXPECT_EQ(ending.exit_code, 255);
+  EXPECT_EQ(ending.out, "KORVANIX.000\nKORVANIX.005\n");
+  EXPECT_EQ(ending.err, "Path/File access error\nKORVANIX.005\n" + std::string(report_end));
+  // The main list was made before; the directory and the chart after it are as they were. The
+  // list's temporary chart file stays, as after any run that stops between rendering and linking.
+  ASSERT_TRUE(std::filesystem::is_regular_file(board / "KORVANIX.DEL"));
+  EXPECT_TRUE(ends_in_whole_chart(board_file("KORVANIX.DEL")));
+  const Snapshot expected =
+      with_changes(before, {{"board/KORVANIX.000", entry_of(clean, "board/KORVANIX.000")},
+                            {"board/KORVANIX.DEL", board_file("KORVANIX.DEL")},
+                            {"host/KORVANIX.TMP", entry_of(clean, "host/KORVANIX.TMP")}});
+  EXPECT_EQ(differences(expected, tree()), "");
+}
+
+// A pre-file too large for the room left: the first chart file cannot be written whole.
+class ChartFileTooLarge : public GeneratorFaults {
+ protected:
+  static constexpr std::size_t pre_file_size = 80 * 1024;
+  ChartFileTooLarge() { write_file(board / "HEAD.ANS", std::string(pre_file_size - 2, 'A') + "\r\n"); }
+
+  // The run stops at the first chart file: the old charts stay and nothing of the new one is
+  // left but the list's temporary chart file.
+  void expect_old_charts_and_the_report(const Snapshot& before, const Snapshot& clean,
+                                        const Ending& ending) {
+    EXPECT_EQ(ending.exit_code, 255) << "ended by signal " << ending.signal;
+    EXPECT_EQ(ending.err, "Disk full\nKORVANIX.000\n" + std::string(report_end));
+    const bool temporary_chart_left = std::filesystem::exists(board / "KORVANIX.DEL");
+    EXPECT_TRUE(temporary_chart_left);
+    const Snapshot expected =
+        with_changes(before, {{"board/KORVANIX.DEL",
+                               temporary_chart_left ? board_file("KORVANIX.DEL") : ""},
+                              {"host/KORVANIX.TMP", entry_of(clean, "host/KORVANIX.TMP")}});
+    EXPECT_EQ(differences(expected, tree()), "");
+  }
+};
+
+TEST_F(ChartFileTooLarge, OverTheFileSizeLimitKeepsTheOldChart) {
+  const Snapshot clean = clean_run_of_copy(*this);
+  const Snapshot before = tree();
+  Launch launch = generator();
+  launch.file_size_limit = pre_file_size + 1024;
+  expect_old_charts_and_the_report(before, clean, run(launch));
+}
+
+// A private mount namespace for this test process, with a small file system mounted on a
+// directory; empty when the machine allows neither.
+std::string mount_small_file_system(const std::filesystem::path& on, std::size_t bytes) {
+  if (::unshare(CLONE_NEWNS) != 0) return std::string("unshare: ") + std::strerror(errno);
+  if (::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0) {
+    return std::string("private mounts: ") + std::strerror(errno);
+  }
+  const std::string options = "size=" + std::to_string(bytes);
+  if (::mount("korvanix-test", on.c_str(), "tmpfs", 0, options.c_str()) != 0) {
+    return std::string("tmpfs: ") + std::strerror(errno);
+  }
+  return {};
+}
+
+TEST_F(ChartFileTooLarge, OnAFullFileSystemKeepsTheOldChart) {
+  const Snapshot clean = clean_run_of_copy(*this);
+  const std::filesystem::path saved = root.path() / "saved";
+  std::filesystem::rename(board, saved);
+  std::filesystem::create_directory(board);
+  if (const std::string why = mount_small_file_system(board, 128 * 1024); !why.empty()) {
+    std::filesystem::remove(board);
+    std::filesystem::rename(saved, board);
+    GTEST_SKIP() << "no small file system can be mounted here (" << why
+                 << "); the file size limit test covers the same path";
+  }
+  for (const auto& entry : std::filesystem::directory_iterator(saved)) {
+    std::filesystem::copy(entry.path(), board / entry.path().filename());
+  }
+  std::filesystem::remove_all(saved);
+  const Snapshot before = tree();
+  const Ending ending = run(generator());
+  expect_old_charts_and_the_report(before, clean, ending);
+  for (const auto& entry : std::filesystem::directory_iterator(board)) {
+    std::filesystem::remove_all(entry.path());
+  }
+  ::umount(board.c_str());
+}
+
+}  // namespace
+}  // namespace korvanix::faults
