@@ -1,0 +1,127 @@
+// korvanix killed (SIGKILL) at random moments, over and over, while another process keeps
+// reading the chart files: a reader only ever sees a whole old chart or a whole new one, and the
+// next run leaves the board as a clean run leaves it.
+
+#include <signal.h>
+
+#include <chrono>
+#include <map>
+#include <random>
+#include <thread>
+
+#include "board.h"
+#include "file_events.h"
+#include "reader_process.h"
+
+namespace korvanix::faults {
+namespace {
+
+using testing::write_file;
+
+constexpr int runs = 200;
+// Every so many killed runs the next run is let finish and the board compared with a clean one.
+constexpr int check_every = 25;
+
+std::vector<Conference> many_conferences() {
+  std::vector<Conference> conferences;
+  for (int number = 1; number <= 20; ++number) {
+    conferences.push_back({number * 7, "Conference " + std::to_string(number)});
+  }
+  return conferences;
+}
+
+std::vector<int> uploads_to(const std::vector<Conference>& conferences, int count) {
+  std::vector<int> numbers;
+  for (int i = 0; i < count; ++i) numbers.push_back(conferences[static_cast<std::size_t>(i) % conferences.size()].number);
+  return numbers;
+}
+
+class KilledGenerator : public BoardTest {
+ protected:
+  KilledGenerator() {
+    write_file(board / "KORVANIX.CFG", config_text(3, conferences, {"HEAD.ANS"}));
+    write_file(board / "HEAD.ANS", std::string(16 * 1024, 'H') + "\r\n");
+    write_file(host / "UDLOG0.TXT", upload_log(uploads_to(conferences, 20000), 100));
+  }
+
+  // The chart files of a run over an older log, put in place as a reader must see them.
+  std::map<std::string, std::string> old_charts() {
+    const Board older;
+    write_file(older.board / "KORVANIX.CFG", config_text(3, conferences, {"HEAD.ANS"}));
+    write_file(older.board / "HEAD.ANS", board_file("HEAD.ANS"));
+    write_file(older.host / "UDLOG0.TXT", upload_log(uploads_to(conferences, 300)));
+    EXPECT_EQ(run(older.generator()).exit_code, 0);
+    std::map<std::string, std::string> charts;
+    for (const auto& entry : std::filesystem::directory_iterator(older.board)) {
+      const std::string name = entry.path().filename().string();
+      if (name.starts_with("KORVANIX.") && name != "KORVANIX.CFG") charts[name] = testing::read_file(entry.path());
+    }
+    return charts;
+  }
+
+  void put_charts(const std::map<std::string, std::string>& charts) {
+    for (const auto& [name, bytes] : charts) replace_file(board / name, bytes);
+  }
+
+  const std::vector<Conference> conferences = many_conferences();
+};
+
+TEST_F(KilledGenerator, ReadersSeeWholeChartsAndTheNextRunLeavesWhatACleanRunLeaves) {
+  const Snapshot clean = clean_run_of_copy(*this);
+  const std::map<std::string, std::string> old = old_charts();
+  ASSERT_EQ(old.size(), conferences.size() + 1);
+  std::vector<WatchedFile> watched;
+  for (const auto& [name, bytes] : old) {
+    watched.push_back({board / name, {bytes, entry_of(clean, "board/" + name)}});
+  }
+  put_charts(old);
+
+  // How long a run takes and how many changes it makes to the two directories.
+  FileEvents events({board, host});
+  events.drain();
+  const auto started = std::chrono::steady_clock::now();
+  ASSERT_EQ(run(generator()).exit_code, 0);
+  const auto run_time = std::chrono::steady_clock::now() - started;
+  const int events_per_run = events.wait_for(1000000, std::chrono::milliseconds(200));
+  ASSERT_GT(events_per_run, 10);
+  put_charts(old);
+
+  const unsigned seed = std::random_device()();
+  SCOPED_TRACE("seed " + std::to_string(seed));
+  std::mt19937 random(seed);
+  ReaderProcess reader(watched);
+  int killed = 0;
+  for (int run_number = 1; run_number <= runs; ++run_number) {
+    events.drain();
+    Process process(generator(), Process::Output::discarded);
+    // Half the runs stop after a random share of the run's time, half at a random change to
+    // their files.
+    if (run_number % 2 == 0) {
+      std::this_thread::sleep_for(std::uniform_real_distribution<double>(0, 1)(random) * run_time);
+    } else {
+      events.wait_for(std::uniform_int_distribution<int>(1, events_per_run)(random));
+    }
+    process.kill();
+    const Ending ending = process.wait();
+    if (ending.signal == SIGKILL) {
+      ++killed;
+    } else {
+      EXPECT_EQ(ending.exit_code, 0) << "run " << run_number << " after a killed run";
+    }
+    if (run_number % check_every == 0) {
+      const Ending next = run(generator());
+      EXPECT_EQ(next.exit_code, 0) << next.err;
+      EXPECT_EQ(differences(clean, tree()), "") << "after run " << run_number;
+    }
+    put_charts(old);
+  }
+  const ReadTally tally = reader.stop();
+  EXPECT_GT(killed, runs / 4) << "too few runs were killed before their end to show anything";
+  EXPECT_GT(tally.reads, runs);
+  EXPECT_EQ(tally.missing, 0);
+  EXPECT_EQ(tally.unexpected, 0) << "first partial chart read, " << tally.first_unexpected.size()
+                                 << " bytes";
+}
+
+}  // namespace
+}  // namespace korvanix::faults

@@ -1,0 +1,179 @@
+// The built korvacfg on a terminal of its own where its files fail it, and killed while it saves:
+// each fault is reported after the terminal is handed back, with exit code 255, and KORVANIX.CFG
+// is only ever the old file or the new one.
+
+#include <signal.h>
+
+#include <algorithm>
+#include <chrono>
+#include <functional>
+#include <random>
+#include <thread>
+
+#include "board.h"
+#include "file_events.h"
+#include "reader_process.h"
+
+namespace korvanix::faults {
+namespace {
+
+using testing::write_file;
+
+constexpr std::string_view command_prompt = "YOUR WiSH iS MY COMMAND";
+constexpr std::string_view confirmation = "Are all Datas correct (Y/N)";
+constexpr std::string_view any_key = "Hit any key to return to system";
+
+// Answers the report's "Hit any key" and gives the manager's ending.
+Ending acknowledged_report(TerminalSession& session) {
+  EXPECT_TRUE(session.wait_for(any_key));
+  session.type(" ");
+  return session.wait();
+}
+
+// From the main screen to the list-mode selector's confirmation with `digit` chosen.
+void choose_list_mode(TerminalSession& session, char digit) {
+  ASSERT_TRUE(session.wait_for(command_prompt));
+  session.type("S");
+  ASSERT_TRUE(session.wait_for("Which List-File do you wish to generate ?"));
+  session.type(std::string(1, digit));
+  ASSERT_TRUE(session.wait_for(confirmation));
+}
+
+struct StartFault {
+  const char* what;
+  std::function<void(const Board& board)> make;
+  FilePermissions permissions;
+  std::string_view error_name;
+  std::string_view answer;  // typed before the report, where the manager asks something first
+};
+
+void expect_the_report_and_nothing_changed(const StartFault& fault) {
+  SCOPED_TRACE(fault.what);
+  const Board b;
+  fault.make(b);
+  const Snapshot before = b.tree();
+  TerminalSession session(b.manager(fault.permissions));
+  if (!fault.answer.empty()) {
+    EXPECT_TRUE(session.wait_for("(Y/N) ?"));
+    session.type(fault.answer);
+  }
+  EXPECT_TRUE(session.wait_for(fault.error_name)) << "no report";
+  const Ending ending = acknowledged_report(session);
+  std::filesystem::permissions(b.board, std::filesystem::perms::owner_all,
+                               std::filesystem::perm_options::add);
+  EXPECT_EQ(ending.exit_code, 255) << "signal " << ending.signal;
+  EXPECT_EQ(differences(before, b.tree()), "");
+}
+
+TEST(ManagerStartFaults, EndWithTheReportAndChangeNothing) {
+  const StartFault faults[] = {
+      {"host directory missing",
+       [](const Board& b) { std::filesystem::rename(b.host, b.host.parent_path() / "elsewhere"); },
+       FilePermissions::as_root_sees_them, "File not found", ""},
+      {"KORVANIX.CFG a directory: the offer to create it is taken",
+       [](const Board& b) {
+         std::filesystem::remove(b.board / "KORVANIX.CFG");
+         write_file(b.board / "KORVANIX.CFG" / "INSIDE.TXT", "kept\r\n");
+       },
+       FilePermissions::as_root_sees_them, "Path/File access error", "Y"},
+  };
+  for (const StartFault& fault : faults) expect_the_report_and_nothing_changed(fault);
+}
+
+TEST(ManagerStartFaults, PermissionsThatForbidTheStartEndItBeforeAnythingIsWritten) {
+  if (!can_enforce_permissions()) {
+    GTEST_SKIP() << "running as root without CAP_SETPCAP: a child cannot give up the "
+                    "capabilities that pass over file permissions";
+  }
+  const StartFault faults[] = {
+      {"current directory read-only",
+       [](const Board& b) { std::filesystem::permissions(b.board, std::filesystem::perms(0555)); },
+       FilePermissions::enforced, "Permission denied", ""},
+      {"KORVANIX.CFG unreadable",
+       [](const Board& b) {
+         std::filesystem::permissions(b.board / "KORVANIX.CFG", std::filesystem::perms::none);
+       },
+       FilePermissions::enforced, "Permission denied", ""},
+  };
+  for (const StartFault& fault : faults) expect_the_report_and_nothing_changed(fault);
+}
+
+class ManagerSave : public BoardTest {
+ protected:
+  // The file as the manager saves it here with list mode `digit`, from a save let finish.
+  std::string save_with_list_mode(char digit) {
+    TerminalSession session(manager());
+    choose_list_mode(session, digit);
+    session.type("Y");
+    EXPECT_TRUE(session.wait_for(command_prompt));
+    session.type("X");
+    EXPECT_EQ(session.wait().exit_code, 0);
+    return board_file("KORVANIX.CFG");
+  }
+};
+
+TEST_F(ManagerSave, OverTheFileSizeLimitIsReportedAndKeepsTheOldFile) {
+  const Snapshot before = tree();
+  Launch launch = manager();
+  launch.file_size_limit = 256;
+  TerminalSession session(launch);
+  choose_list_mode(session, '1');
+  session.type("Y");
+  EXPECT_TRUE(session.wait_for("Disk full")) << "no report";
+  const Ending ending = acknowledged_report(session);
+  EXPECT_EQ(ending.exit_code, 255) << "signal " << ending.signal;
+  EXPECT_EQ(differences(before, tree()), "");
+}
+
+TEST_F(ManagerSave, KilledWhileSavingLeavesTheOldFileOrTheNewOne) {
+  std::vector<std::string> files;
+  for (const char digit : {'0', '1', '2', '3'}) files.push_back(save_with_list_mode(digit));
+  ReaderProcess reader({{board / "KORVANIX.CFG", files}});
+  FileEvents events({board});
+
+  const unsigned seed = std::random_device()();
+  SCOPED_TRACE("seed " + std::to_string(seed));
+  std::mt19937 random(seed);
+  constexpr int saves = 100;
+  int killed_before_the_new_file = 0;
+  for (int save = 0; save < saves; ++save) {
+    const std::string old = board_file("KORVANIX.CFG");
+    const int digit = save % 4;
+    TerminalSession session(manager());
+    choose_list_mode(session, static_cast<char>('0' + digit));
+    events.drain();
+    session.type("Y");
+    // Stopped at one of the first changes the save makes in the directory, or a little after.
+    if (save % 2 == 0) {
+      events.wait_for(std::uniform_int_distribution<int>(1, 5)(random));
+    } else {
+      std::this_thread::sleep_for(
+          std::chrono::microseconds(std::uniform_int_distribution<int>(0, 2000)(random)));
+    }
+    session.kill();
+    session.wait();
+    const std::string now = board_file("KORVANIX.CFG");
+    EXPECT_TRUE(now == old || now == files[static_cast<std::size_t>(digit)]) << "save " << save;
+    if (now == old && old != files[static_cast<std::size_t>(digit)]) ++killed_before_the_new_file;
+  }
+  const ReadTally tally = reader.stop();
+  EXPECT_GT(killed_before_the_new_file, 0) << "no save was stopped before its rename";
+  EXPECT_GT(tally.reads, 0);
+  EXPECT_EQ(tally.missing, 0);
+  EXPECT_EQ(tally.unexpected, 0) << "a partial KORVANIX.CFG was read:\n" << tally.first_unexpected;
+  // After a start that is let end, nothing but the file and the pre-file is left: no temporary
+  // file of a stopped save stays behind.
+  TerminalSession next(manager());
+  EXPECT_TRUE(next.wait_for(command_prompt));
+  next.type("X");
+  EXPECT_EQ(next.wait().exit_code, 0);
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(board)) {
+    names.push_back(entry.path().filename().string());
+  }
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"HEAD.ANS", "KORVANIX.CFG"}));
+}
+
+}  // namespace
+}  // namespace korvanix::faults
