@@ -31,28 +31,39 @@ class GeneratorFaults : public BoardTest {
   GeneratorFaults() { put_old_files(*this); }
 };
 
+// How far the run got with the work file before the fault stopped it.
+enum class WorkFile { untouched, emptied, made };
+
 struct StartFault {
   const char* what;
   std::function<void(const std::filesystem::path& board, const std::filesystem::path& host)> make;
   std::string report_start;  // the error name and, where it is known here, the file
-  bool work_file_emptied;    // the run got as far as making the new work file
+  WorkFile work_file;
+  std::string_view console = "";  // the chart file names written before the fault
 };
 
 void expect_the_error_and_nothing_changed(const StartFault& fault, FilePermissions permissions) {
   SCOPED_TRACE(fault.what);
   const Board b;
   put_old_files(b);
+  const std::string new_work_file =
+      fault.work_file == WorkFile::made ? entry_of(clean_run_of_copy(b), "host/KORVANIX.TMP") : "";
   fault.make(b.board, b.host);
   const Snapshot before = b.tree();
   const Ending ending = run(b.generator(permissions));
-  std::filesystem::permissions(b.board, std::filesystem::perms::owner_all,
-                               std::filesystem::perm_options::add);
+  for (const auto& directory : {b.board, b.host}) {
+    std::error_code missing;
+    std::filesystem::permissions(directory, std::filesystem::perms::owner_all,
+                                 std::filesystem::perm_options::add, missing);
+  }
   EXPECT_EQ(ending.exit_code, 255);
   EXPECT_TRUE(ending.err.starts_with(fault.report_start)) << ending.err;
   EXPECT_TRUE(ending.err.ends_with(report_end)) << ending.err;
-  EXPECT_EQ(ending.out, "");
+  EXPECT_EQ(ending.out, fault.console);
   const Snapshot expected =
-      fault.work_file_emptied ? with_changes(before, {{"host/KORVANIX.TMP", ""}}) : before;
+      fault.work_file == WorkFile::untouched
+          ? before
+          : with_changes(before, {{"host/KORVANIX.TMP", new_work_file}});
   EXPECT_EQ(differences(expected, b.tree()), "");
 }
 
@@ -60,24 +71,47 @@ TEST(GeneratorStartFaults, EndWithTheErrorAndChangeNothingTheRunHadNotReached) {
   const StartFault faults[] = {
       {"KORVANIX.CFG missing",
        [](auto& board, auto&) { std::filesystem::remove(board / "KORVANIX.CFG"); },
-       "File not found\nkorvanix.cfg\n", false},
+       "File not found\nkorvanix.cfg\n", WorkFile::untouched},
       {"KORVANIX.CFG a directory",
        [](auto& board, auto&) {
          std::filesystem::remove(board / "KORVANIX.CFG");
          std::filesystem::create_directory(board / "KORVANIX.CFG");
        },
-       "Path/File access error\nkorvanix.cfg\n", false},
+       "Path/File access error\nkorvanix.cfg\n", WorkFile::untouched},
       {"host directory missing",
        [](auto&, auto& host) { std::filesystem::rename(host, host.parent_path() / "elsewhere"); },
-       "Path not found\n", false},
+       "Path not found\n", WorkFile::untouched},
       {"UDLOG0.TXT missing", [](auto&, auto& host) { std::filesystem::remove(host / "UDLOG0.TXT"); },
-       "File not found\n", true},
+       "File not found\n", WorkFile::emptied},
       {"UDLOG0.TXT a directory",
        [](auto&, auto& host) {
          std::filesystem::remove(host / "UDLOG0.TXT");
          std::filesystem::create_directory(host / "UDLOG0.TXT");
        },
-       "Path/File access error\n", true},
+       "Path/File access error\n", WorkFile::emptied},
+      {"VNTPATH.BAT a directory",
+       [](auto& board, auto&) { std::filesystem::create_directory(board / "VNTPATH.BAT"); },
+       "Path/File access error\nVNTPATH.BAT\n", WorkFile::untouched},
+      {"KORVANIX.TMP a directory",
+       [](auto&, auto& host) {
+         std::filesystem::remove(host / "KORVANIX.TMP");
+         std::filesystem::create_directory(host / "KORVANIX.TMP");
+       },
+       "Path/File access error\n", WorkFile::untouched},
+      {"KORVANIX.DEL a directory",
+       [](auto& board, auto&) { std::filesystem::create_directory(board / "KORVANIX.DEL"); },
+       "Path/File access error\nKORVANIX.DEL\n", WorkFile::made, "KORVANIX.000\n"},
+      {"a conference number beyond the table",
+       [](auto& board, auto&) {
+         write_file(board / "KORVANIX.CFG", config_text(3, {{5, "Games"}, {201, "Too Far"}}, {}));
+       },
+       "Subscript out of range\n", WorkFile::untouched},
+      {"eleven pre-files",
+       [](auto& board, auto&) {
+         write_file(board / "KORVANIX.CFG",
+                    config_text(3, {{5, "Games"}}, std::vector<std::string>(11, "HEAD.ANS")));
+       },
+       "Subscript out of range\n", WorkFile::untouched},
   };
   for (const StartFault& fault : faults) {
     expect_the_error_and_nothing_changed(fault, FilePermissions::as_root_sees_them);
@@ -92,12 +126,20 @@ TEST(GeneratorStartFaults, PermissionsThatForbidTheRunEndItBeforeAnythingIsWritt
   const StartFault faults[] = {
       {"current directory read-only",
        [](auto& board, auto&) { std::filesystem::permissions(board, std::filesystem::perms(0555)); },
-       "Permission denied\nVNTPATH.BAT\n", false},
+       "Permission denied\nVNTPATH.BAT\n", WorkFile::untouched},
       {"KORVANIX.CFG unreadable",
        [](auto& board, auto&) {
          std::filesystem::permissions(board / "KORVANIX.CFG", std::filesystem::perms::none);
        },
-       "Permission denied\nkorvanix.cfg\n", false},
+       "Permission denied\nkorvanix.cfg\n", WorkFile::untouched},
+      {"host directory read-only",
+       [](auto&, auto& host) { std::filesystem::permissions(host, std::filesystem::perms(0555)); },
+       "Permission denied\n", WorkFile::untouched},
+      {"UDLOG0.TXT unreadable",
+       [](auto&, auto& host) {
+         std::filesystem::permissions(host / "UDLOG0.TXT", std::filesystem::perms::none);
+       },
+       "Permission denied\n", WorkFile::emptied},
   };
   for (const StartFault& fault : faults) {
     expect_the_error_and_nothing_changed(fault, FilePermissions::enforced);
@@ -122,6 +164,23 @@ TEST_F(GeneratorFaults, ChartFileNameTakenByADirectoryEndsTheRunAtThatChart) {
                             {"board/KORVANIX.DEL", board_file("KORVANIX.DEL")},
                             {"host/KORVANIX.TMP", entry_of(clean, "host/KORVANIX.TMP")}});
   EXPECT_EQ(differences(expected, tree()), "");
+}
+
+TEST_F(GeneratorFaults, UnreadablePreFileIsReportedAndEveryChartStillMade) {
+  if (!can_enforce_permissions()) {
+    GTEST_SKIP() << "running as root without CAP_SETPCAP: a child cannot give up the "
+                    "capabilities that pass over file permissions";
+  }
+  std::filesystem::permissions(board / "HEAD.ANS", std::filesystem::perms::none);
+  const Ending ending = run(generator(FilePermissions::enforced));
+  EXPECT_EQ(ending.exit_code, 0);
+  std::string report;
+  for (int chart = 0; chart < 3; ++chart) report += "Permission denied - HEAD.ANS\n";
+  EXPECT_EQ(ending.err, report);
+  for (const std::string& name : chart_names) {
+    EXPECT_TRUE(board_file(name).starts_with("\x1b[31m")) << name;
+    EXPECT_TRUE(ends_in_whole_chart(board_file(name))) << name;
+  }
 }
 
 // A pre-file too large for the room left: the first chart file cannot be written whole.
