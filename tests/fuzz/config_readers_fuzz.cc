@@ -13,11 +13,12 @@ namespace {
 
 // What the writer keeps of a table: the list mode's single digit, descriptions cut to 13 and
 // padded by the next load, names in upper case with their positions closed up.
-// A file left without any upload log gets the default entry back at the next load.
+// A file left without any upload-log line gets the default entry back at the next load; a
+// description may hold the same text, so only a line that starts with it counts.
 void check_manager_round_trip(ConfigTables loaded) {
   const std::string written = korvanix::render_config_file(loaded);
   const ConfigTables reloaded = korvanix::read_manager_config(written, "H:\\");
-  if (written.find("LOG_FiLE =") == std::string::npos) {
+  if (written.find("\nLOG_FiLE =") == std::string::npos) {
     loaded.upload_log_list = {"H:\\UDLOG0.TXT"};
   }
   FUZZ_CHECK(korvanix::render_config_file(reloaded) == korvanix::render_config_file(loaded));
