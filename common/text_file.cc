@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
@@ -17,7 +18,6 @@ namespace korvanix {
 namespace {
 
 constexpr std::size_t read_buffer_size = 64 * 1024;
-constexpr std::size_t write_buffer_size = 64 * 1024;
 
 // A descriptor open for reading, or the error that stopped it.
 std::variant<int, RunTimeError> try_open_for_reading(std::string_view dos_name) {
@@ -186,32 +186,56 @@ std::string read_file_bytes(std::string_view dos_name) {
   return bytes;
 }
 
-OutputFile::OutputFile(const std::filesystem::path& path, std::string_view dos_name, Mode mode)
-    : dos_name_(dos_name) {
+OutputFile::OutputFile(const std::filesystem::path& path, std::string_view dos_name, Mode mode,
+                       std::size_t buffer_size)
+    : dos_name_(dos_name), buffer_limit_(buffer_size) {
   const int flags = O_WRONLY | O_CREAT | O_CLOEXEC | (mode == Mode::append ? O_APPEND : O_TRUNC);
   do {
     descriptor_ = ::open(path.c_str(), flags, 0666);
   } while (descriptor_ < 0 && errno == EINTR);
   if (descriptor_ < 0) throw file_error(errno, FileAccess::create, dos_name);
-  buffer_.reserve(write_buffer_size);
+  struct stat status {};
+  if (mode == Mode::append && fstat(descriptor_, &status) == 0) {
+    size_when_opened_ = static_cast<std::uint64_t>(status.st_size);
+  }
 }
 
 OutputFile::~OutputFile() {
   if (descriptor_ >= 0) ::close(descriptor_);
 }
 
+// The buffer grows to what is written, up to its limit, so a small file costs no large buffer.
+void OutputFile::reserve(std::size_t size) {
+  if (size <= capacity_) return;
+  const std::size_t capacity = std::max(size, std::min(buffer_limit_, std::max(2 * capacity_, size)));
+  auto grown = std::make_unique_for_overwrite<char[]>(capacity);
+  std::memcpy(grown.get(), buffer_.get(), used_);
+  buffer_ = std::move(grown);
+  capacity_ = capacity;
+}
+
 void OutputFile::write(std::string_view bytes) {
-  if (buffer_.size() + bytes.size() > write_buffer_size) flush();
-  if (bytes.size() >= write_buffer_size) {
+  if (used_ + bytes.size() > buffer_limit_) flush();
+  if (bytes.size() >= buffer_limit_) {
     write_all(descriptor_, bytes, dos_name_);
     return;
   }
-  buffer_.append(bytes);
+  reserve(used_ + bytes.size());
+  std::memcpy(buffer_.get() + used_, bytes.data(), bytes.size());
+  used_ += bytes.size();
+}
+
+char* OutputFile::extend(std::size_t size) {
+  if (used_ + size > buffer_limit_) flush();
+  reserve(used_ + size);
+  char* const room = buffer_.get() + used_;
+  used_ += size;
+  return room;
 }
 
 void OutputFile::flush() {
-  write_all(descriptor_, buffer_, dos_name_);
-  buffer_.clear();
+  write_all(descriptor_, std::string_view(buffer_.get(), used_), dos_name_);
+  used_ = 0;
 }
 
 void OutputFile::close() {
@@ -245,6 +269,33 @@ void replace_file_atomically(std::string_view dos_name,
     const int error = errno;
     ::unlink(temporary.c_str());
     throw file_error(error, FileAccess::create, dos_name);
+  }
+}
+
+NewFile write_new_file(const std::filesystem::path& path, std::string_view dos_name,
+                       std::string_view bytes) {
+  int descriptor = -1;
+  do {
+    descriptor = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+  } while (descriptor < 0 && errno == EINTR);
+  if (descriptor < 0 && errno == EEXIST) return NewFile::name_taken;
+  if (descriptor < 0) throw file_error(errno, FileAccess::create, dos_name);
+  try {
+    write_all(descriptor, bytes, dos_name);
+  } catch (...) {
+    ::close(descriptor);
+    throw;
+  }
+  if (::close(descriptor) != 0 && errno != EINTR) {
+    throw file_error(errno, FileAccess::create, dos_name);
+  }
+  return NewFile::written;
+}
+
+void rename_over(const std::filesystem::path& from, const std::filesystem::path& to,
+                 std::string_view to_dos_name) {
+  if (::rename(from.c_str(), to.c_str()) != 0) {
+    throw file_error(errno, FileAccess::create, to_dos_name);
   }
 }
 

@@ -4,7 +4,9 @@
 // written. Every failure is a RunTimeError naming the file by its DOS name.
 
 #include <filesystem>
+#include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -55,8 +57,10 @@ std::string read_file_bytes(std::string_view dos_name);
 class OutputFile {
  public:
   enum class Mode { truncate, append };
+  static constexpr std::size_t default_buffer_size = 64 * 1024;
   // Creates (or opens for appending) the file at `path`, which `dos_name` names in reports.
-  OutputFile(const std::filesystem::path& path, std::string_view dos_name, Mode mode = Mode::truncate);
+  OutputFile(const std::filesystem::path& path, std::string_view dos_name, Mode mode = Mode::truncate,
+             std::size_t buffer_size = default_buffer_size);
   ~OutputFile();
   OutputFile(const OutputFile&) = delete;
   OutputFile& operator=(const OutputFile&) = delete;
@@ -66,15 +70,25 @@ class OutputFile {
     write(line);
     write(line_end);
   }
+  // Room for the next `size` bytes of the file, for a writer that builds them in place: the
+  // caller fills all of them before the next call. Valid until then.
+  char* extend(std::size_t size);
+  // The size the file had when it was opened (0 unless it was opened for appending).
+  std::uint64_t size_when_opened() const { return size_when_opened_; }
   // Flushes and closes; an error that shows only now (a full disk) is reported here.
   void close();
 
  private:
   void flush();
+  void reserve(std::size_t size);
 
   std::string dos_name_;
   int descriptor_ = -1;
-  std::string buffer_;
+  std::uint64_t size_when_opened_ = 0;
+  std::size_t buffer_limit_;
+  std::unique_ptr<char[]> buffer_;
+  std::size_t capacity_ = 0;
+  std::size_t used_ = 0;
 };
 
 // Replaces the file `dos_name` with `bytes` so that a reader sees the old file or the new one,
@@ -85,6 +99,20 @@ void replace_file_atomically(std::string_view dos_name, std::string_view bytes);
 // needs no more memory than the writer's buffer.
 void replace_file_atomically(std::string_view dos_name,
                              const std::function<void(OutputFile&)>& write);
+
+// Whether write_new_file made the file.
+enum class NewFile { written, name_taken };
+
+// Creates the file at `path`, which `dos_name` names in reports, and writes `bytes` into it, only
+// when no entry of that name is there (a dangling link counts as one): name_taken then, and
+// nothing is touched. A file that cannot be written is left as far as it got.
+NewFile write_new_file(const std::filesystem::path& path, std::string_view dos_name,
+                       std::string_view bytes);
+
+// Renames the file at `from` over `to`, which it replaces in one step, so a reader sees the old
+// file or the new one. A failure is reported under `to_dos_name`, and `from` stays.
+void rename_over(const std::filesystem::path& from, const std::filesystem::path& to,
+                 std::string_view to_dos_name);
 
 // The error that opening `dos_name` for reading gives ("File not found", "Path not found", ...);
 // nullopt when it opens. A caller that reports an unreadable file and goes on asks this first.

@@ -16,45 +16,66 @@ namespace korvanix {
 
 namespace {
 
+constexpr std::size_t work_file_buffer_size = 256 * 1024;
+
 OutputFile new_work_file(const std::string& host_directory) {
   const std::string old_name = host_directory + "korvanix.tmp";
   if (dos_entry_exists(old_name)) delete_file(old_name);
   const std::string name = host_directory + std::string(work_file_name);
-  return OutputFile(resolve_dos_name(name), name, OutputFile::Mode::append);
+  return OutputFile(resolve_dos_name(name), name, OutputFile::Mode::append, work_file_buffer_size);
 }
 
-// One upload log being read: its next work record, read ahead, and that record's sort key.
+// One upload log being read: its next upload line, read ahead and viewing the reader's buffer,
+// with the markers of the line and the sort key of its record.
 class UploadLog {
  public:
   explicit UploadLog(std::string_view dos_name) : reader_(dos_name) {}
 
   // Moves to the next upload line of the log; false at its end.
   bool advance() {
-    std::string_view line;
-    while (reader_.read_line(line)) {
-      const auto fields = find_upload_fields(line);
-      if (!fields) continue;
-      record_.clear();
-      append_work_record_line(*fields, record_);
-      record_ += line_end;
+    while (reader_.read_line(line_)) {
+      const auto markers = find_upload_markers(line_);
+      if (!markers) continue;
+      markers_ = *markers;
       key_ = std::nullopt;
       return true;
     }
     return false;
   }
 
-  const std::string& record() const { return record_; }
+  std::string_view line() const { return line_; }
+  const UploadMarkers& markers() const { return markers_; }
 
   // The sort key of the record, found when first asked for: a single log needs none.
   double key() {
-    if (!key_) key_ = record_sort_key(record_);
+    if (!key_) key_ = upload_sort_key(line_, markers_);
     return *key_;
   }
 
  private:
   TextLineReader reader_;
-  std::string record_;
+  std::string_view line_;
+  UploadMarkers markers_{};
   std::optional<double> key_;
+};
+
+// Writes each record straight into the work file's buffer and hands the same bytes on.
+class WorkFileWriter {
+ public:
+  WorkFileWriter(OutputFile& file, const WorkRecordSink& each_record)
+      : file_(file), each_record_(each_record) {}
+
+  void write(const UploadLog& log) {
+    const std::size_t size = work_record_size(log.line(), log.markers());
+    char* const record = file_.extend(size + line_end.size());
+    write_work_record_line(log.line(), log.markers(), record);
+    line_end.copy(record + size, line_end.size());
+    if (each_record_) each_record_(std::string_view(record, size));
+  }
+
+ private:
+  OutputFile& file_;
+  const WorkRecordSink& each_record_;
 };
 
 struct FileIdentity {
@@ -91,13 +112,13 @@ std::vector<std::unique_ptr<UploadLog>> open_upload_logs(const std::string& host
   return logs;
 }
 
-void copy_records(UploadLog& log, OutputFile& work_file) {
-  while (log.advance()) work_file.write(log.record());
+void copy_records(UploadLog& log, WorkFileWriter& work_file) {
+  while (log.advance()) work_file.write(log);
 }
 
 // Always takes the smallest key among the logs' next records; a later log must be strictly
 // smaller to win, so equal keys keep the order in which the logs are read.
-void merge_records(std::vector<std::unique_ptr<UploadLog>>& logs, OutputFile& work_file) {
+void merge_records(std::vector<std::unique_ptr<UploadLog>>& logs, WorkFileWriter& work_file) {
   std::vector<UploadLog*> active;
   for (auto& log : logs) {
     if (log->advance()) active.push_back(log.get());
@@ -107,7 +128,7 @@ void merge_records(std::vector<std::unique_ptr<UploadLog>>& logs, OutputFile& wo
     for (std::size_t i = 1; i < active.size(); ++i) {
       if (active[i]->key() < active[next]->key()) next = i;
     }
-    work_file.write(active[next]->record());
+    work_file.write(*active[next]);
     if (!active[next]->advance()) active.erase(active.begin() + static_cast<std::ptrdiff_t>(next));
   }
 }
@@ -120,15 +141,27 @@ void collect_uploads(std::string_view host_directory) {
 
 void collect_uploads(std::string_view host_directory, std::span<const std::string> upload_logs,
                      std::ostream& diagnostics) {
+  collect_uploads(host_directory, upload_logs, diagnostics, WorkRecordSink());
+}
+
+void collect_uploads(std::string_view host_directory, std::span<const std::string> upload_logs,
+                     std::ostream& diagnostics, const WorkRecordSink& each_record) {
   const std::string host(host_directory);
-  OutputFile work_file = new_work_file(host);
+  OutputFile file = new_work_file(host);
+  const bool fresh = file.size_when_opened() == 0;
+  const WorkRecordSink no_sink;
+  WorkFileWriter work_file(file, fresh ? each_record : no_sink);
   auto logs = open_upload_logs(host + std::string(host_upload_log_name), upload_logs, diagnostics);
   if (logs.size() == 1) {
     copy_records(*logs.front(), work_file);
   } else {
     merge_records(logs, work_file);
   }
-  work_file.close();
+  file.close();
+  if (fresh || !each_record) return;
+  TextLineReader written(host + "korvanix.tmp");
+  std::string_view record;
+  while (written.read_line(record)) each_record(record);
 }
 
 }  // namespace korvanix

@@ -3,6 +3,7 @@
 // the configuration names, become the work records of KORVANIX.TMP in the host directory, made
 // anew in every run.
 
+#include <functional>
 #include <iosfwd>
 #include <span>
 #include <string>
@@ -24,5 +25,15 @@ void collect_uploads(std::string_view host_directory);
 // equal keys going to the log read first, so a single log gives exactly its own order.
 void collect_uploads(std::string_view host_directory, std::span<const std::string> upload_logs,
                      std::ostream& diagnostics);
+
+// Takes one work record line, without its line end.
+using WorkRecordSink = std::function<void(std::string_view record_line)>;
+
+// As above, and gives `each_record` every line of the finished work file in order, so the lists
+// can be selected in the same pass: each record as it is written, which are all the lines the
+// file holds. Only a work file that already held lines (another spelling of its name that the
+// deletion left) is read back instead once it is complete.
+void collect_uploads(std::string_view host_directory, std::span<const std::string> upload_logs,
+                     std::ostream& diagnostics, const WorkRecordSink& each_record);
 
 }  // namespace korvanix

@@ -48,4 +48,21 @@ void link_chart(int list_number, const PositionList& pre_file_list, int pre_file
   delete_file(temporary_chart_file_name);
 }
 
+void write_and_link_chart(int list_number, std::string_view chart,
+                          const std::filesystem::path& temporary_chart,
+                          const PositionList& pre_file_list, int pre_file_count,
+                          std::ostream& diagnostics) {
+  const bool chart_alone = pre_file_count == 0 && chart.find(end_of_file_mark) == std::string_view::npos;
+  if (chart_alone &&
+      write_new_file(temporary_chart, temporary_chart_file_name, chart) == NewFile::written) {
+    const std::string name = chart_file_name(list_number);
+    rename_over(temporary_chart, resolve_dos_name(name), name);
+    return;
+  }
+  OutputFile file(temporary_chart, temporary_chart_file_name);
+  file.write(chart);
+  file.close();
+  link_chart(list_number, pre_file_list, pre_file_count, diagnostics);
+}
+
 }  // namespace korvanix

@@ -2,6 +2,7 @@
 // Chart files and the linking step: the pre-files, then the chart in KORVANIX.DEL, joined into
 // the list's chart file in the current directory.
 
+#include <filesystem>
 #include <iosfwd>
 #include <string>
 #include <string_view>
@@ -29,5 +30,14 @@ std::vector<std::string> link_sources(const PositionList& pre_file_list, int pre
 // error) and left out. Without KORVANIX.DEL nothing happens.
 void link_chart(int list_number, const PositionList& pre_file_list, int pre_file_count,
                 std::ostream& diagnostics);
+
+// Writes a list's rendered `chart` into KORVANIX.DEL, found at `temporary_chart`, and runs the
+// linking step. When the chart is all that is joined (no pre-files) and KORVANIX.DEL is made
+// anew, that file itself is renamed over the chart file: the chart file then holds the chart and
+// KORVANIX.DEL is gone, as after joining it alone into a temporary file and deleting it.
+void write_and_link_chart(int list_number, std::string_view chart,
+                          const std::filesystem::path& temporary_chart,
+                          const PositionList& pre_file_list, int pre_file_count,
+                          std::ostream& diagnostics);
 
 }  // namespace korvanix

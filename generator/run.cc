@@ -22,26 +22,17 @@ constexpr std::string_view clear_screen = "\x1b[2J\x1b[H";
 // The list loop counts up from the start number; mode 0 never reaches it.
 int start_number(int list_mode) { return list_mode == 1 || list_mode == 3 ? -1 : 0; }
 
-void write_temporary_chart(const std::filesystem::path& path, std::string_view chart) {
-  OutputFile file(path, temporary_chart_file_name);
-  file.write(chart);
-  file.close();
-}
-
-void make_charts(const std::string& host_directory, const ConfigTables& config) {
-  const std::vector<int> list_numbers = lists_to_make(config);
-  if (list_numbers.empty()) return;
-  const LatestUploads latest =
-      select_latest(host_directory, list_numbers, config.conference_name_table);
+void make_charts(const std::vector<int>& list_numbers, const LatestUploads& latest,
+                 const ConfigTables& config) {
   // Found once: no other program writes in the current directory during a run, and a search of
   // a large directory for every chart would cost more than the charts.
   const std::filesystem::path temporary_chart = resolve_dos_name(temporary_chart_file_name);
   for (const int list_number : list_numbers) {
     std::cout << chart_file_name(list_number) << '\n';
-    write_temporary_chart(
-        temporary_chart,
-        render_chart(list_number, latest.chart_entries(list_number), config, board_name));
-    link_chart(list_number, config.pre_file_list, config.pre_file_count, std::cerr);
+    write_and_link_chart(
+        list_number,
+        render_chart(list_number, latest.chart_entries(list_number), config, board_name),
+        temporary_chart, config.pre_file_list, config.pre_file_count, std::cerr);
   }
 }
 
@@ -63,15 +54,21 @@ void run_generator() {
   const std::string host_directory = find_host_directory();
   if (isatty(STDOUT_FILENO)) std::cout << clear_screen << std::flush;
   const ConfigTables config = read_generator_config(read_file_bytes(generator_config_file_name));
+  const std::vector<int> list_numbers = lists_to_make(config);
+  // The rings of every list are filled while collection writes the work file: they take the
+  // same records the work file holds, so the file need not be read back.
+  LatestUploads latest(list_numbers, config.conference_name_table);
+  WorkRecordSink each_record;
+  if (!list_numbers.empty()) each_record = [&latest](std::string_view record) { latest.take(record); };
   collect_uploads(
       host_directory,
       std::span(config.upload_log_list.data(), static_cast<std::size_t>(config.upload_log_count)),
-      std::cerr);
+      std::cerr, each_record);
   if (config.list_mode == 0) {
     link_chart(no_chart_list_number, config.pre_file_list, config.pre_file_count, std::cerr);
     return;
   }
-  make_charts(host_directory, config);
+  if (!list_numbers.empty()) make_charts(list_numbers, latest, config);
 }
 
 }  // namespace korvanix

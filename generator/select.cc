@@ -72,14 +72,24 @@ LatestUploads::LatestUploads(const std::vector<int>& list_numbers, const Confere
   for (const int list_number : list_numbers) {
     ring_of_list_.at(static_cast<std::size_t>(list_number)) = static_cast<int>(rings_.size());
     Ring ring;
-    ring.slots.fill(std::string(filler_record));
+    for (Slot& slot : ring.slots) slot.assign(filler_record);
     rings_.push_back(std::move(ring));
+  }
+}
+
+void LatestUploads::Slot::assign(std::string_view record_line) {
+  if (record_line.size() <= short_record_limit) {
+    record_line.copy(short_record_.data(), record_line.size());
+    size_ = record_line.size();
+    long_record_.clear();
+  } else {
+    long_record_.assign(record_line);
   }
 }
 
 void LatestUploads::put(Ring& ring, std::string_view record_line) {
   ring.slots[static_cast<std::size_t>(ring.position)].assign(record_line);
-  ring.position = (ring.position + 1) % chart_rows;
+  ring.position = ring.position + 1 == chart_rows ? 0 : ring.position + 1;
 }
 
 void LatestUploads::take(std::string_view record_line) {
@@ -99,7 +109,7 @@ ChartEntries LatestUploads::chart_entries(int list_number) const {
   const Ring& ring =
       rings_.at(static_cast<std::size_t>(ring_of_list_.at(static_cast<std::size_t>(list_number))));
   std::array<std::string_view, chart_rows> records;
-  for (int slot = 0; slot < chart_rows; ++slot) records[slot] = ring.slots[slot];
+  for (int slot = 0; slot < chart_rows; ++slot) records[slot] = ring.slots[slot].record_line();
   order_newest_first(records);
   ChartEntries entries;
   for (int row = 0; row < chart_rows; ++row) entries[row] = split_chart_entry(records[row]);

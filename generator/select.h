@@ -54,8 +54,23 @@ class LatestUploads {
   ChartEntries chart_entries(int list_number) const;
 
  private:
+  // A slot keeps a short record, as nearly all are, in place, so taking one costs a copy and
+  // no allocation; a longer one goes to a string of its own.
+  class Slot {
+   public:
+    void assign(std::string_view record_line);
+    std::string_view record_line() const {
+      return long_record_.empty() ? std::string_view(short_record_.data(), size_) : long_record_;
+    }
+
+   private:
+    static constexpr std::size_t short_record_limit = 64;
+    std::array<char, short_record_limit> short_record_{};
+    std::size_t size_ = 0;
+    std::string long_record_;
+  };
   struct Ring {
-    std::array<std::string, chart_rows> slots;
+    std::array<Slot, chart_rows> slots;
     int position = 0;
   };
   void put(Ring& ring, std::string_view record_line);

@@ -1,5 +1,6 @@
 #include "work_record.h"
 
+#include <bit>
 #include <cstdint>
 #include <cstring>
 
@@ -17,19 +18,68 @@ constexpr std::size_t uploader_name_column = 21;
 
 std::size_t column_of(std::size_t index) { return index + 1; }
 
-// The first occurrence of `text` in `line`. The C library's byte search finds the candidates by
-// the byte at `anchor`, one that seldom stands in a log line, so few of them need comparing.
-std::size_t find_text(std::string_view line, std::string_view text, std::size_t anchor) {
-  std::size_t from = anchor;
-  while (from < line.size()) {
-    const void* found = std::memchr(line.data() + from, text[anchor], line.size() - from);
-    if (found == nullptr) break;
-    const auto at = static_cast<std::size_t>(static_cast<const char*>(found) - line.data());
-    const std::size_t start = at - anchor;
-    if (line.substr(start, text.size()) == text) return start;
-    from = at + 1;
+constexpr std::uint64_t byte_ones = 0x0101010101010101u;
+constexpr std::uint64_t byte_high_bits = 0x8080808080808080u;
+
+// The high bit of every byte of `word` that equals the byte `c` repeated in `pattern`, and maybe
+// of bytes above such a one: the lowest bit set is always a true match.
+std::uint64_t matching_bytes(std::uint64_t word, std::uint64_t pattern) {
+  word ^= pattern;
+  return (word - byte_ones) & ~word & byte_high_bits;
+}
+
+// The first byte in [from, end) that is `first` or `second`, or end. Eight bytes are tested at a
+// time.
+const char* find_either_byte(const char* from, const char* end, char first, char second) {
+  const std::uint64_t first_pattern = byte_ones * static_cast<unsigned char>(first);
+  const std::uint64_t second_pattern = byte_ones * static_cast<unsigned char>(second);
+  for (; end - from >= 8; from += 8) {
+    std::uint64_t word = 0;
+    std::memcpy(&word, from, sizeof word);
+    const std::uint64_t hits =
+        matching_bytes(word, first_pattern) | matching_bytes(word, second_pattern);
+    if (hits == 0) continue;
+    if constexpr (std::endian::native == std::endian::little) {
+      return from + std::countr_zero(hits) / 8;
+    } else {
+      return from + std::countl_zero(hits) / 8;
+    }
   }
-  return std::string_view::npos;
+  for (; from < end; ++from) {
+    if (*from == first || *from == second) return from;
+  }
+  return end;
+}
+
+// Whether `text` stands in `line` `anchor` bytes before `at`.
+bool text_before(std::string_view line, const char* at, std::size_t anchor, std::string_view text) {
+  const auto index = static_cast<std::size_t>(at - line.data());
+  return index >= anchor && line.substr(index - anchor, text.size()) == text;
+}
+
+// The start of the first " up " and of the first "conf:" of `line`, when both are there and the
+// first "conf:" starts at least 5 columns after the first " up "; nullopt otherwise. One pass
+// finds both by their rarest bytes, the "p" and the "f": a "conf:" found before any " up " starts
+// before it too, so the line is not an upload line of the layout.
+std::optional<UploadMarkers> find_markers(std::string_view line) {
+  constexpr std::size_t upload_anchor = 2;      // the "p" of " up "
+  constexpr std::size_t conference_anchor = 3;  // the "f" of "conf:"
+  const char* const begin = line.data();
+  const char* const end = begin + line.size();
+  std::optional<std::size_t> upload;
+  for (const char* at = begin; at < end; ++at) {
+    at = upload ? find_either_byte(at, end, 'f', 'f') : find_either_byte(at, end, 'p', 'f');
+    if (at == end) break;
+    if (*at == 'f' && text_before(line, at, conference_anchor, conference_marker)) {
+      const auto conference = static_cast<std::size_t>(at - begin) - conference_anchor;
+      if (!upload || conference < *upload + 5) return std::nullopt;
+      return UploadMarkers{*upload, conference};
+    }
+    if (*at == 'p' && !upload && text_before(line, at, upload_anchor, upload_marker)) {
+      upload = static_cast<std::size_t>(at - begin) - upload_anchor;
+    }
+  }
+  return std::nullopt;
 }
 
 // The numeric value of a text of digits and blanks, which skips the blanks; nullopt for any
@@ -51,32 +101,66 @@ double fast_numeric_value(std::string_view text) {
   return plain ? *plain : numeric_value(text);
 }
 
+// The places of the parts of an upload line, from its markers. The layout makes the line at
+// least 24 characters long, so the stamp pieces and the name are always there.
+constexpr std::size_t stamp_indexes[5] = {2, 5, 8, 11, 14};
+constexpr std::size_t name_index = uploader_name_column - 1;
+
+std::size_t number_index_of(const UploadMarkers& markers) {
+  return markers.conference + conference_marker.size();
+}
+
+std::size_t number_size_of(std::string_view line, const UploadMarkers& markers) {
+  const std::string_view room = line.substr(number_index_of(markers), conference_field_width);
+  std::size_t size = 0;
+  while (size < room.size() && room[size] != ' ') ++size;
+  return size;
+}
+
+std::size_t name_size_of(const UploadMarkers& markers) {
+  return std::min(markers.upload - name_index, uploader_name_limit);
+}
+
+std::size_t file_index_of(const UploadMarkers& markers) {
+  return markers.upload + upload_marker.size();
+}
+
+std::size_t file_size_of(const UploadMarkers& markers) {
+  return markers.conference - file_index_of(markers) - 1;
+}
+
 }  // namespace
 
-std::optional<UploadFields> find_upload_fields(std::string_view line) {
-  const std::size_t marker_index = find_text(line, upload_marker, 2);
-  if (marker_index == std::string_view::npos) return std::nullopt;
-  const std::size_t marker = column_of(marker_index);
-  const std::size_t conference_index = find_text(line, conference_marker, 0);
-  if (conference_index == std::string_view::npos) return std::nullopt;
-  const std::size_t conference = column_of(conference_index);
-  if (marker < uploader_name_column || conference < marker + 5) return std::nullopt;
+std::optional<UploadMarkers> find_upload_markers(std::string_view line) {
+  const auto markers = find_markers(line);
+  if (!markers || column_of(markers->upload) < uploader_name_column) return std::nullopt;
+  // The number ends at the first blank after it or at the line end; only whether that comes
+  // within a field's width matters, as a longer number breaks the layout.
+  const std::string_view number_room =
+      line.substr(number_index_of(*markers), conference_field_width + 1);
+  std::size_t number_size = 0;
+  while (number_size < number_room.size() && number_room[number_size] != ' ') ++number_size;
+  if (number_size > conference_field_width) return std::nullopt;
+  return markers;
+}
 
-  const std::size_t number_index = conference_index + conference_marker.size();
-  const std::size_t blank_index = line.find(' ', number_index);
-  const std::string_view number = line.substr(number_index, blank_index - number_index);
-  if (number.size() > conference_field_width) return std::nullopt;
-
+UploadFields upload_fields(std::string_view line, const UploadMarkers& markers) {
+  const char* const at = line.data();
   UploadFields fields;
-  fields.conference_number = number;
-  const std::size_t stamp_columns[5] = {3, 6, 9, 12, 15};
+  fields.conference_number =
+      std::string_view(at + number_index_of(markers), number_size_of(line, markers));
   for (int piece = 0; piece < 5; ++piece) {
-    fields.stamp_pieces[piece] = columns(line, stamp_columns[piece], 2);
+    fields.stamp_pieces[piece] = std::string_view(at + stamp_indexes[piece], 2);
   }
-  fields.uploader_name = columns(line, uploader_name_column,
-                                 std::min(marker - uploader_name_column, uploader_name_limit));
-  fields.file_name = columns(line, marker + upload_marker.size(), conference - marker - 5);
+  fields.uploader_name = std::string_view(at + name_index, name_size_of(markers));
+  fields.file_name = std::string_view(at + file_index_of(markers), file_size_of(markers));
   return fields;
+}
+
+std::optional<UploadFields> find_upload_fields(std::string_view line) {
+  const auto markers = find_upload_markers(line);
+  if (!markers) return std::nullopt;
+  return upload_fields(line, *markers);
 }
 
 std::optional<WorkRecord> parse_upload_line(std::string_view line) {
@@ -93,16 +177,25 @@ std::optional<WorkRecord> parse_upload_line(std::string_view line) {
 
 void append_work_record_line(const UploadFields& fields, std::string& out) {
   const std::size_t start = out.size();
-  out.resize(start + conference_field_width + stamp_width + fields.uploader_name.size() + 1 +
-                 fields.file_name.size(),
-             ' ');
-  char* at = out.data() + start;
-  fields.conference_number.copy(at, conference_field_width);
-  at += conference_field_width;
-  for (const std::string_view piece : fields.stamp_pieces) at += piece.copy(at, 2);
-  at += fields.uploader_name.copy(at, fields.uploader_name.size());
-  *at++ = work_record_separator;
-  fields.file_name.copy(at, fields.file_name.size());
+  out.resize(start + work_record_size(fields));
+  write_work_record_line(fields, out.data() + start);
+}
+
+void write_work_record_line(const UploadFields& fields, char* out) {
+  std::memset(out, ' ', conference_field_width);
+  fields.conference_number.copy(out, conference_field_width);
+  out += conference_field_width;
+  for (const std::string_view piece : fields.stamp_pieces) {
+    if (piece.size() == 2) {
+      std::memcpy(out, piece.data(), 2);
+      out += 2;
+    } else {
+      out += piece.copy(out, 2);
+    }
+  }
+  out += fields.uploader_name.copy(out, fields.uploader_name.size());
+  *out++ = work_record_separator;
+  fields.file_name.copy(out, fields.file_name.size());
 }
 
 std::string work_record_line(const WorkRecord& record) {
@@ -116,9 +209,17 @@ double record_conference_value(std::string_view record_line) {
 
 std::optional<ConferenceIndex> record_conference_index(std::string_view record_line) {
   const std::string_view field = columns(record_line, 1, conference_field_width);
-  if (const auto plain = plain_digits_value(field)) {
-    if (*plain > highest_conference_number) return std::nullopt;
-    return ConferenceIndex{static_cast<int>(*plain), true};
+  // Nearly every field is digits and blanks, whose value is read here without the general reader.
+  int digits_value = 0;
+  bool plain = true;
+  for (const char c : field) {
+    const auto digit = static_cast<unsigned>(static_cast<unsigned char>(c) - '0');
+    plain &= digit < 10 || c == ' ';
+    digits_value = digit < 10 ? digits_value * 10 + static_cast<int>(digit) : digits_value;
+  }
+  if (plain) {
+    if (digits_value > highest_conference_number) return std::nullopt;
+    return ConferenceIndex{digits_value, true};
   }
   const double value = numeric_value(field);
   const auto index = table_index(value, 0, highest_conference_number);
@@ -128,6 +229,33 @@ std::optional<ConferenceIndex> record_conference_index(std::string_view record_l
 
 double record_sort_key(std::string_view record_line) {
   return fast_numeric_value(columns(record_line, conference_field_width + 1, stamp_width));
+}
+
+double upload_sort_key(std::string_view line, const UploadMarkers&) {
+  char stamp[stamp_width];
+  for (int piece = 0; piece < 5; ++piece) {
+    std::memcpy(stamp + 2 * piece, line.data() + stamp_indexes[piece], 2);
+  }
+  return fast_numeric_value(std::string_view(stamp, stamp_width));
+}
+
+std::size_t work_record_size(std::string_view, const UploadMarkers& markers) {
+  return conference_field_width + stamp_width + name_size_of(markers) + 1 + file_size_of(markers);
+}
+
+void write_work_record_line(std::string_view line, const UploadMarkers& markers, char* out) {
+  const char* const at = line.data();
+  std::memset(out, ' ', conference_field_width);
+  std::memcpy(out, at + number_index_of(markers), number_size_of(line, markers));
+  out += conference_field_width;
+  for (const std::size_t index : stamp_indexes) {
+    std::memcpy(out, at + index, 2);
+    out += 2;
+  }
+  std::memcpy(out, at + name_index, name_size_of(markers));
+  out += name_size_of(markers);
+  *out++ = work_record_separator;
+  std::memcpy(out, at + file_index_of(markers), file_size_of(markers));
 }
 
 }  // namespace korvanix

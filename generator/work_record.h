@@ -26,6 +26,20 @@ struct UploadFields {
 // (up to the first blank after "conf:", or the line end). nullopt for every other line.
 std::optional<UploadFields> find_upload_fields(std::string_view line);
 
+// Where the markers of an upload line start, counted from 0: the first " up " and the first
+// "conf:". With the line they give all its parts, so a hot loop need not cut them out.
+struct UploadMarkers {
+  std::size_t upload;
+  std::size_t conference;
+  bool operator==(const UploadMarkers&) const = default;
+};
+
+// The markers of `line` when find_upload_fields gives its parts; nullopt when it gives none.
+std::optional<UploadMarkers> find_upload_markers(std::string_view line);
+
+// The parts of the upload line `line`, whose markers find_upload_markers gave.
+UploadFields upload_fields(std::string_view line, const UploadMarkers& markers);
+
 struct WorkRecord {
   std::string conference_field;  // the conference number, padded with blanks to 3 characters
   std::string stamp;             // year, month, day, hour and minute, 10 characters
@@ -40,6 +54,20 @@ std::optional<WorkRecord> parse_upload_line(std::string_view line);
 
 // Appends the work record line of `fields` (no line end) to `out`.
 void append_work_record_line(const UploadFields& fields, std::string& out);
+
+// The length of the work record line of `fields`, without its line end.
+inline std::size_t work_record_size(const UploadFields& fields) {
+  return conference_field_width + stamp_width + fields.uploader_name.size() + 1 +
+         fields.file_name.size();
+}
+
+// Writes the work record line of `fields` (no line end) to the work_record_size(fields) bytes at
+// `out`, for a writer that builds the record in place.
+void write_work_record_line(const UploadFields& fields, char* out);
+
+// As work_record_size and write_work_record_line for the parts of an upload line and its markers.
+std::size_t work_record_size(std::string_view line, const UploadMarkers& markers);
+void write_work_record_line(std::string_view line, const UploadMarkers& markers, char* out);
 
 // The work record as the line of the work file that holds it, without its line end.
 std::string work_record_line(const WorkRecord& record);
@@ -59,5 +87,8 @@ std::optional<ConferenceIndex> record_conference_index(std::string_view record_l
 // The sort key of a work record line: the numeric value of its stamp (columns 4 to 13), so a
 // larger key is a later upload.
 double record_sort_key(std::string_view record_line);
+
+// The sort key of the work record that an upload line and its markers make, without making it.
+double upload_sort_key(std::string_view line, const UploadMarkers& markers);
 
 }  // namespace korvanix

@@ -115,5 +115,70 @@ TEST(OutputFile, CreatingInMissingDirectoryIsPathNotFound) {
       RunTimeError);
 }
 
+TEST(OutputFile, BytesBuiltInPlaceAndWrittenMixInOrderPastTheBuffer) {
+  TempDirectory directory;
+  const std::string long_piece(100 * 1024, 'L');
+  std::string expected;
+  {
+    OutputFile file(resolve_dos_name("OUT.TXT"), "OUT.TXT", OutputFile::Mode::truncate, 16);
+    for (const std::string_view piece : {std::string_view("abc"), std::string_view(long_piece),
+                                         std::string_view("0123456789abcdefXYZ")}) {
+      char* room = file.extend(piece.size());
+      piece.copy(room, piece.size());
+      file.write("|");
+      expected += std::string(piece) + "|";
+    }
+    file.close();
+  }
+  EXPECT_EQ(read_file("OUT.TXT"), expected);
+}
+
+TEST(OutputFile, TellsTheSizeAnAppendedFileHadWhenOpened) {
+  TempDirectory directory;
+  write_file("OLD.TXT", "12345");
+  OutputFile appended(resolve_dos_name("OLD.TXT"), "OLD.TXT", OutputFile::Mode::append);
+  EXPECT_EQ(appended.size_when_opened(), 5u);
+  OutputFile fresh(resolve_dos_name("NEW.TXT"), "NEW.TXT", OutputFile::Mode::append);
+  EXPECT_EQ(fresh.size_when_opened(), 0u);
+}
+
+TEST(WriteNewFile, WritesOnlyWhereNoEntryHasTheName) {
+  TempDirectory directory;
+  EXPECT_EQ(write_new_file("NEW.TXT", "NEW.TXT", "bytes"), NewFile::written);
+  EXPECT_EQ(read_file("NEW.TXT"), "bytes");
+  EXPECT_EQ(write_new_file("NEW.TXT", "NEW.TXT", "other"), NewFile::name_taken);
+  EXPECT_EQ(read_file("NEW.TXT"), "bytes");
+  std::filesystem::create_symlink("NOWHERE.TXT", "LINK.TXT");
+  EXPECT_EQ(write_new_file("LINK.TXT", "LINK.TXT", "x"), NewFile::name_taken);
+  EXPECT_FALSE(std::filesystem::exists("NOWHERE.TXT"));
+  try {
+    write_new_file("NODIR/X.TXT", "NODIR\\X.TXT", "x");
+    FAIL();
+  } catch (const RunTimeError& error) {
+    EXPECT_EQ(error.name(), error_name::path_not_found);
+    EXPECT_EQ(error.detail(), "NODIR\\X.TXT");
+  }
+}
+
+TEST(RenameOver, ReplacesTheTargetOrReportsItsNameAndKeepsTheSource) {
+  TempDirectory directory;
+  write_file("FROM.TXT", "new");
+  write_file("to.txt", "old");
+  rename_over("FROM.TXT", "to.txt", "TO.TXT");
+  EXPECT_EQ(read_file("to.txt"), "new");
+  EXPECT_FALSE(std::filesystem::exists("FROM.TXT"));
+  write_file("FROM.TXT", "newer");
+  write_file("DIR/INSIDE.TXT", "kept");
+  try {
+    rename_over("FROM.TXT", "DIR", "DIR");
+    FAIL();
+  } catch (const RunTimeError& error) {
+    EXPECT_EQ(error.name(), error_name::path_file_access_error);
+    EXPECT_EQ(error.detail(), "DIR");
+  }
+  EXPECT_EQ(read_file("FROM.TXT"), "newer");
+  EXPECT_EQ(read_file("DIR/INSIDE.TXT"), "kept");
+}
+
 }  // namespace
 }  // namespace korvanix

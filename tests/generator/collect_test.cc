@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "run_time_error.h"
+#include "text_file.h"
 #include "support/temp_directory.h"
 
 namespace korvanix {
@@ -97,6 +98,43 @@ class NodeLogs : public ::testing::Test {
   }
   TempDirectory directory;
 };
+
+// The records collection hands on, with the work file it wrote beside them.
+struct HandedOn {
+  std::vector<std::string> records;
+  std::vector<std::string> work_file_lines;
+};
+
+HandedOn handed_on(std::vector<std::string> upload_logs) {
+  std::ostringstream reports;
+  HandedOn result;
+  collect_uploads("HOST\\", upload_logs, reports,
+                  [&](std::string_view record) { result.records.emplace_back(record); });
+  result.work_file_lines = split_text_lines(read_file("HOST/KORVANIX.TMP"));
+  return result;
+}
+
+TEST_F(NodeLogs, HandsOnEveryRecordOfTheWorkFileInItsOrder) {
+  const HandedOn alone = handed_on({});
+  EXPECT_EQ(alone.records.size(), 3u);
+  EXPECT_EQ(alone.records, alone.work_file_lines);
+  const HandedOn merged = handed_on({"NODE2\\UDLOG2.TXT", "NODE1\\UDLOG1.TXT"});
+  EXPECT_EQ(merged.records.size(), 8u);
+  EXPECT_EQ(merged.records, merged.work_file_lines);
+}
+
+// Only a second spelling of the work file's name can leave lines in it that this run did not
+// write; what the lists see is still exactly what the file holds.
+TEST_F(NodeLogs, HandsOnTheLinesOfAWorkFileThatAnotherSpellingKept) {
+  write_file("HOST/korvanix.tmp", "deleted\r\n");
+  write_file("HOST/KORVANIX.TMP", "12 9512312359Old\xFFOLD.ZIP\r\nno line end ");
+  const HandedOn result = handed_on({});
+  EXPECT_EQ(result.records.size(), 4u);
+  EXPECT_EQ(result.records[0], "12 9512312359Old\xFFOLD.ZIP");
+  const std::string first_new = node_record(10, 0, "A0");
+  EXPECT_EQ(result.records[1], "no line end " + first_new.substr(0, first_new.size() - 2));
+  EXPECT_EQ(result.records, result.work_file_lines);
+}
 
 TEST_F(NodeLogs, WithoutConfiguredLogsOrWithOnlyTheHostLogTheWorkFileIsUnchanged) {
   const std::string alone = collected({});

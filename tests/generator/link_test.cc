@@ -4,6 +4,7 @@
 
 #include <sstream>
 
+#include "dos_path.h"
 #include "run_time_error.h"
 #include "support/temp_directory.h"
 
@@ -113,6 +114,59 @@ TEST(LinkChart, ChartFileThatCannotBeWrittenIsARunTimeError) {
   std::ostringstream diagnostics;
   EXPECT_THROW(link_chart(3, pre_files({}), 0, diagnostics), RunTimeError);
   EXPECT_TRUE(std::filesystem::is_directory("KORVANIX.003"));
+  EXPECT_EQ(entries_in("."), 2u);
+}
+
+// Runs the linking step for `chart` as the list loop does, with KORVANIX.DEL found by its name.
+std::string write_and_link(int list_number, std::string_view chart, const PositionList& pre_file_list,
+                           int pre_file_count) {
+  std::ostringstream diagnostics;
+  write_and_link_chart(list_number, chart, resolve_dos_name("KORVANIX.DEL"), pre_file_list,
+                       pre_file_count, diagnostics);
+  return diagnostics.str();
+}
+
+TEST(WriteAndLinkChart, ChartAloneBecomesTheChartFileUnderItsOwnSpelling) {
+  TempDirectory directory;
+  write_file("korvanix.012", "old chart, longer than the new one");
+  EXPECT_EQ(write_and_link(12, "chart 12\r\n", pre_files({}), 0), "");
+  EXPECT_EQ(write_and_link(7, "chart 7\r\n", pre_files({}), 0), "");
+  EXPECT_EQ(read_file("korvanix.012"), "chart 12\r\n");
+  EXPECT_EQ(read_file("KORVANIX.007"), "chart 7\r\n");
+  EXPECT_EQ(entries_in("."), 2u);
+}
+
+TEST(WriteAndLinkChart, PreFilesAndALeftOverTemporaryChartFileGoThroughTheLinkingStep) {
+  TempDirectory directory;
+  write_file("HEAD.ANS",
+             "head\r\n\x1A"
+             "SAUCE00");
+  EXPECT_EQ(write_and_link(5, "chart\r\n", pre_files({"head.ans", "NOPE.ANS"}), 2),
+            "File not found - NOPE.ANS\n");
+  EXPECT_EQ(read_file("KORVANIX.005"), "head\r\nchart\r\n");
+  // A link left where KORVANIX.DEL belongs is written through and removed, as the linking step
+  // always did with it; the chart's bytes stay in the file it pointed to.
+  std::filesystem::create_symlink("ELSEWHERE.TXT", "KORVANIX.DEL");
+  EXPECT_EQ(write_and_link(6, "chart 6\r\n", pre_files({}), 0), "");
+  EXPECT_EQ(read_file("KORVANIX.006"), "chart 6\r\n");
+  EXPECT_FALSE(std::filesystem::is_symlink("KORVANIX.006"));
+  EXPECT_EQ(read_file("ELSEWHERE.TXT"), "chart 6\r\n");
+  EXPECT_FALSE(std::filesystem::is_symlink("KORVANIX.DEL"));
+  EXPECT_EQ(entries_in("."), 4u);
+}
+
+TEST(WriteAndLinkChart, ChartFileNameTakenByADirectoryKeepsTheTemporaryChartFile) {
+  TempDirectory directory;
+  write_file("KORVANIX.003/INSIDE.TXT", "kept");
+  try {
+    write_and_link(3, "chart\r\n", pre_files({}), 0);
+    FAIL();
+  } catch (const RunTimeError& error) {
+    EXPECT_EQ(error.name(), error_name::path_file_access_error);
+    EXPECT_EQ(error.detail(), "KORVANIX.003");
+  }
+  EXPECT_EQ(read_file("KORVANIX.DEL"), "chart\r\n");
+  EXPECT_EQ(read_file("KORVANIX.003/INSIDE.TXT"), "kept");
   EXPECT_EQ(entries_in("."), 2u);
 }
 

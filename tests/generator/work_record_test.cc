@@ -104,5 +104,35 @@ TEST(RecordSortKey, IsTheStampAsAWholeNumber) {
   EXPECT_LT(record_sort_key("5  9512312358\xFF"), record_sort_key("5  9512312359\xFF"));
 }
 
+// The hot loop writes records and finds keys from a line's markers alone; that must give the
+// record and key that the parts give.
+TEST(UploadMarkers, GiveTheRecordAndKeyOfTheParts) {
+  const std::string lines[] = {
+      upload_line("Ann up A.ZIP conf:12 x"),
+      upload_line("Ann up A.ZIP conf:200"),
+      upload_line("Ann up A.ZIP conf:"),
+      upload_line("Ann up A.ZIP conf: 7"),
+      upload_line(" up  conf:1 "),
+      upload_line("Ann up  conf:1 "),
+      upload_line("Jeff Puppet up pup.zip conf:5 up conf:6 "),
+      upload_line("Ann up up A.ZIP conf:1 conf:2"),
+      upload_line("A very long uploader name up X conf:200"),
+      upload_line(std::string("\x8E\0z up \xFE.ZIP conf:3 ", 20)),
+      "U 95-12-31 23:59 #1  up  conf:",
+      "U 9x-12-31 2 :5  #1 Ann up F conf:1",
+  };
+  for (const std::string& line : lines) {
+    const auto markers = find_upload_markers(line);
+    ASSERT_TRUE(markers) << line;
+    const auto fields = find_upload_fields(line);
+    std::string record;
+    append_work_record_line(*fields, record);
+    std::string written(work_record_size(line, *markers), '?');
+    write_work_record_line(line, *markers, written.data());
+    EXPECT_EQ(written, record) << line;
+    EXPECT_EQ(upload_sort_key(line, *markers), record_sort_key(record)) << line;
+  }
+}
+
 }  // namespace
 }  // namespace korvanix
