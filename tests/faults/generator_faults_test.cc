@@ -147,23 +147,31 @@ TEST(GeneratorStartFaults, PermissionsThatForbidTheRunEndItBeforeAnythingIsWritt
 }
 
 TEST_F(GeneratorFaults, ChartFileNameTakenByADirectoryEndsTheRunAtThatChart) {
-  const Snapshot clean = clean_run_of_copy(*this);
-  std::filesystem::remove(board / "KORVANIX.005");
-  write_file(board / "KORVANIX.005" / "INSIDE.TXT", "kept\r\n");
-  const Snapshot before = tree();
-  const Ending ending = run(generator());
-  EXPECT_EQ(ending.exit_code, 255);
-  EXPECT_EQ(ending.out, "KORVANIX.000\nKORVANIX.005\n");
-  EXPECT_EQ(ending.err, "Path/File access error\nKORVANIX.005\n" + std::string(report_end));
-  // The main list was made before; the directory and the chart after it are as they were. The
-  // list's temporary chart file stays, as after any run that stops between rendering and linking.
-  ASSERT_TRUE(std::filesystem::is_regular_file(board / "KORVANIX.DEL"));
-  EXPECT_TRUE(ends_in_whole_chart(board_file("KORVANIX.DEL")));
-  const Snapshot expected =
-      with_changes(before, {{"board/KORVANIX.000", entry_of(clean, "board/KORVANIX.000")},
-                            {"board/KORVANIX.DEL", board_file("KORVANIX.DEL")},
-                            {"host/KORVANIX.TMP", entry_of(clean, "host/KORVANIX.TMP")}});
-  EXPECT_EQ(differences(expected, tree()), "");
+  for (const std::vector<std::string>& pre_files : {std::vector<std::string>{"HEAD.ANS"},
+                                                    std::vector<std::string>{}}) {
+    SCOPED_TRACE(pre_files.empty() ? "chart alone" : "behind a pre-file");
+    const Board b;
+    put_old_files(b);
+    write_file(b.board / "KORVANIX.CFG", config_text(3, {{5, "Games"}, {12, "ANSI Art"}}, pre_files));
+    const Snapshot clean = clean_run_of_copy(b);
+    std::filesystem::remove(b.board / "KORVANIX.005");
+    write_file(b.board / "KORVANIX.005" / "INSIDE.TXT", "kept\r\n");
+    const Snapshot before = b.tree();
+    const Ending ending = run(b.generator());
+    EXPECT_EQ(ending.exit_code, 255);
+    EXPECT_EQ(ending.out, "KORVANIX.000\nKORVANIX.005\n");
+    EXPECT_EQ(ending.err, "Path/File access error\nKORVANIX.005\n" + std::string(report_end));
+    // The main list was made before; the directory and the chart after it are as they were. The
+    // list's temporary chart file stays, as after any run that stops between rendering and
+    // linking.
+    ASSERT_TRUE(std::filesystem::is_regular_file(b.board / "KORVANIX.DEL"));
+    EXPECT_TRUE(ends_in_whole_chart(b.board_file("KORVANIX.DEL")));
+    const Snapshot expected =
+        with_changes(before, {{"board/KORVANIX.000", entry_of(clean, "board/KORVANIX.000")},
+                              {"board/KORVANIX.DEL", b.board_file("KORVANIX.DEL")},
+                              {"host/KORVANIX.TMP", entry_of(clean, "host/KORVANIX.TMP")}});
+    EXPECT_EQ(differences(expected, b.tree()), "");
+  }
 }
 
 TEST_F(GeneratorFaults, UnreadablePreFileIsReportedAndEveryChartStillMade) {

@@ -36,10 +36,12 @@ std::vector<int> uploads_to(const std::vector<Conference>& conferences, int coun
   return numbers;
 }
 
-class KilledGenerator : public BoardTest {
+// With a pre-file each chart is joined into a temporary file that replaces the chart file; a
+// chart alone is renamed from KORVANIX.DEL over it. Both ways are killed.
+class KilledGenerator : public BoardTest, public ::testing::WithParamInterface<std::vector<std::string>> {
  protected:
   KilledGenerator() {
-    write_file(board / "KORVANIX.CFG", config_text(3, conferences, {"HEAD.ANS"}));
+    write_file(board / "KORVANIX.CFG", config_text(3, conferences, GetParam()));
     write_file(board / "HEAD.ANS", std::string(16 * 1024, 'H') + "\r\n");
     write_file(host / "UDLOG0.TXT", upload_log(uploads_to(conferences, 20000), 100));
   }
@@ -47,7 +49,7 @@ class KilledGenerator : public BoardTest {
   // The chart files of a run over an older log, put in place as a reader must see them.
   std::map<std::string, std::string> old_charts() {
     const Board older;
-    write_file(older.board / "KORVANIX.CFG", config_text(3, conferences, {"HEAD.ANS"}));
+    write_file(older.board / "KORVANIX.CFG", config_text(3, conferences, GetParam()));
     write_file(older.board / "HEAD.ANS", board_file("HEAD.ANS"));
     write_file(older.host / "UDLOG0.TXT", upload_log(uploads_to(conferences, 300)));
     EXPECT_EQ(run(older.generator()).exit_code, 0);
@@ -66,7 +68,7 @@ class KilledGenerator : public BoardTest {
   const std::vector<Conference> conferences = many_conferences();
 };
 
-TEST_F(KilledGenerator, ReadersSeeWholeChartsAndTheNextRunLeavesWhatACleanRunLeaves) {
+TEST_P(KilledGenerator, ReadersSeeWholeChartsAndTheNextRunLeavesWhatACleanRunLeaves) {
   const Snapshot clean = clean_run_of_copy(*this);
   const std::map<std::string, std::string> old = old_charts();
   ASSERT_EQ(old.size(), conferences.size() + 1);
@@ -122,6 +124,13 @@ TEST_F(KilledGenerator, ReadersSeeWholeChartsAndTheNextRunLeavesWhatACleanRunLea
   EXPECT_EQ(tally.unexpected, 0) << "first partial chart read, " << tally.first_unexpected.size()
                                  << " bytes";
 }
+
+INSTANTIATE_TEST_SUITE_P(PreFiles, KilledGenerator,
+                         ::testing::Values(std::vector<std::string>{"HEAD.ANS"},
+                                           std::vector<std::string>{}),
+                         [](const auto& info) {
+                           return info.param.empty() ? "ChartAlone" : "BehindAPreFile";
+                         });
 
 }  // namespace
 }  // namespace korvanix::faults

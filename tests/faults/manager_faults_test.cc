@@ -128,6 +128,7 @@ TEST_F(ManagerSave, OverTheFileSizeLimitIsReportedAndKeepsTheOldFile) {
 TEST_F(ManagerSave, KilledWhileSavingLeavesTheOldFileOrTheNewOne) {
   std::vector<std::string> files;
   for (const char digit : {'0', '1', '2', '3'}) files.push_back(save_with_list_mode(digit));
+  if (HasFatalFailure()) return;
   ReaderProcess reader({{board / "KORVANIX.CFG", files}});
   FileEvents events({board});
 
@@ -141,6 +142,7 @@ TEST_F(ManagerSave, KilledWhileSavingLeavesTheOldFileOrTheNewOne) {
     const int digit = save % 4;
     TerminalSession session(manager());
     choose_list_mode(session, static_cast<char>('0' + digit));
+    if (HasFatalFailure()) return;
     events.drain();
     session.type("Y");
     // Stopped at one of the first changes the save makes in the directory, or a little after.
