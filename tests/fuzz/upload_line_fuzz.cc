@@ -1,7 +1,8 @@
 // An upload log of any bytes, read as the generator reads it, and every line of it cut into a
 // work record. The bounded line reader gives the same lines as splitting the whole text; a line
-// is an upload exactly when it keeps the layout, its record holds the line's own columns, and the
-// record line splits back into the same fields.
+// is an upload exactly when it keeps the layout, its record holds the line's own columns, the
+// record built in place from the line's markers is the same record with the same sort key, and
+// the record line splits back into the same fields.
 #include <unistd.h>
 
 #include <cstdlib>
@@ -11,6 +12,7 @@
 #include <vector>
 
 #include "fuzz_check.h"
+#include "numeric_value.h"
 #include "select.h"
 #include "text_file.h"
 #include "work_record.h"
@@ -21,6 +23,7 @@ std::string log_path;
 
 // The parts of an upload line, found with plain searches of the whole line.
 struct ExpectedRecord {
+  std::size_t marker, conference;
   std::string conference_number, stamp, uploader_name, file_name;
 };
 
@@ -35,6 +38,8 @@ std::optional<ExpectedRecord> expected_record(const std::string& line) {
       line.substr(number_start, blank == std::string::npos ? std::string::npos : blank - number_start);
   if (number.size() > 3) return std::nullopt;
   ExpectedRecord record;
+  record.marker = marker;
+  record.conference = conference;
   record.conference_number = number;
   for (const std::size_t column : {3, 6, 9, 12, 15}) record.stamp += line.substr(column - 1, 2);
   record.uploader_name = line.substr(20, std::min<std::size_t>(marker - 20, 21));
@@ -59,6 +64,7 @@ void check_line(const std::string& line) {
   const auto record = korvanix::parse_upload_line(line);
   const auto expected = expected_record(line);
   FUZZ_CHECK(record.has_value() == expected.has_value());
+  FUZZ_CHECK(korvanix::find_upload_markers(line).has_value() == expected.has_value());
   if (!record) return;
   std::string padded = expected->conference_number;
   padded.resize(3, ' ');
@@ -71,6 +77,15 @@ void check_line(const std::string& line) {
   std::string appended;
   korvanix::append_work_record_line(*korvanix::find_upload_fields(line), appended);
   FUZZ_CHECK(appended == record_line);
+  const auto markers = korvanix::find_upload_markers(line);
+  FUZZ_CHECK(markers.has_value());
+  FUZZ_CHECK(markers->upload == expected->marker && markers->conference == expected->conference);
+  std::string in_place(korvanix::work_record_size(line, *markers), '\0');
+  korvanix::write_work_record_line(line, *markers, in_place.data());
+  FUZZ_CHECK(in_place == record_line);
+  const double key = korvanix::upload_sort_key(line, *markers);
+  FUZZ_CHECK(key == korvanix::record_sort_key(record_line));
+  FUZZ_CHECK(key == korvanix::numeric_value(record->stamp));
   FUZZ_CHECK(record_line.find_first_of("\r\n\x1A") == std::string::npos);
 
   // The first 0xFF after the stamp ends the uploader name, so a name that holds none splits back
