@@ -5,11 +5,13 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <bit>
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
 #include <variant>
 
+#include "byte_block.h"
 #include "dos_path.h"
 #include "run_time_error.h"
 
@@ -42,24 +44,18 @@ int open_for_reading(std::string_view dos_name) {
   return std::get<int>(opened);
 }
 
-// The first CR, LF or 0x1A in [from, end), or end. Eight bytes are tested at a time for one below
-// 0x1B, since text lines seldom hold control characters.
+// The first CR, LF or 0x1A in [from, end), or end, looked for a block of bytes at a time.
 const char* find_line_stop(const char* from, const char* end) {
-  constexpr std::uint64_t ones = 0x0101010101010101u;
-  constexpr std::uint64_t high_bits = 0x8080808080808080u;
-  for (;;) {
-    while (end - from >= 8) {
-      std::uint64_t word = 0;
-      std::memcpy(&word, from, sizeof word);
-      if (((word - ones * 0x1B) & ~word & high_bits) != 0) break;
-      from += 8;
-    }
-    const char* const word_end = end - from >= 8 ? from + 8 : end;
-    for (; from < word_end; ++from) {
-      if (*from == '\r' || *from == '\n' || *from == end_of_file_mark) return from;
-    }
-    if (from == end) return end;
+  for (; end - from >= static_cast<std::ptrdiff_t>(ByteBlock::size); from += ByteBlock::size) {
+    const ByteBlock block(from);
+    const std::uint32_t stops =
+        block.equal('\r') | block.equal('\n') | block.equal(end_of_file_mark);
+    if (stops != 0) return from + std::countr_zero(stops);
   }
+  for (; from < end; ++from) {
+    if (*from == '\r' || *from == '\n' || *from == end_of_file_mark) return from;
+  }
+  return end;
 }
 
 struct ClosingDescriptor {

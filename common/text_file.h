@@ -73,6 +73,11 @@ class OutputFile {
   // Room for the next `size` bytes of the file, for a writer that builds them in place: the
   // caller fills all of them before the next call. Valid until then.
   char* extend(std::size_t size);
+  // Whether extend(size) keeps the bytes given before where they are: it neither writes them out
+  // nor moves them to a larger buffer.
+  bool extends_in_place(std::size_t size) const {
+    return used_ + size <= capacity_ && used_ + size <= buffer_limit_;
+  }
   // The size the file had when it was opened (0 unless it was opened for appending).
   std::uint64_t size_when_opened() const { return size_when_opened_; }
   // Flushes and closes; an error that shows only now (a full disk) is reported here.

@@ -16,7 +16,7 @@ namespace korvanix {
 
 namespace {
 
-constexpr std::size_t work_file_buffer_size = 256 * 1024;
+constexpr std::size_t work_file_buffer_size = 1024 * 1024;
 
 OutputFile new_work_file(const std::string& host_directory) {
   const std::string old_name = host_directory + "korvanix.tmp";
@@ -62,20 +62,26 @@ class UploadLog {
 // Writes each record straight into the work file's buffer and hands the same bytes on.
 class WorkFileWriter {
  public:
-  WorkFileWriter(OutputFile& file, const WorkRecordSink& each_record)
-      : file_(file), each_record_(each_record) {}
+  WorkFileWriter(OutputFile& file, WorkRecordTaker* taker) : file_(file), taker_(taker) {}
 
   void write(const UploadLog& log) {
     const std::size_t size = work_record_size(log.line(), log.markers());
-    char* const record = file_.extend(size + line_end.size());
+    const std::size_t line_size = size + line_end.size();
+    if (taker_ && !file_.extends_in_place(line_size)) taker_->keep_records();
+    char* const record = file_.extend(line_size);
     write_work_record_line(log.line(), log.markers(), record);
     line_end.copy(record + size, line_end.size());
-    if (each_record_) each_record_(std::string_view(record, size));
+    if (taker_) taker_->take(std::string_view(record, size));
+  }
+
+  void close() {
+    if (taker_) taker_->keep_records();
+    file_.close();
   }
 
  private:
   OutputFile& file_;
-  const WorkRecordSink& each_record_;
+  WorkRecordTaker* const taker_;
 };
 
 struct FileIdentity {
@@ -139,29 +145,40 @@ void collect_uploads(std::string_view host_directory) {
   collect_uploads(host_directory, {}, std::cerr);
 }
 
-void collect_uploads(std::string_view host_directory, std::span<const std::string> upload_logs,
-                     std::ostream& diagnostics) {
-  collect_uploads(host_directory, upload_logs, diagnostics, WorkRecordSink());
-}
+namespace {
 
-void collect_uploads(std::string_view host_directory, std::span<const std::string> upload_logs,
-                     std::ostream& diagnostics, const WorkRecordSink& each_record) {
+void collect_into(std::string_view host_directory, std::span<const std::string> upload_logs,
+                  std::ostream& diagnostics, WorkRecordTaker* taker) {
   const std::string host(host_directory);
   OutputFile file = new_work_file(host);
   const bool fresh = file.size_when_opened() == 0;
-  const WorkRecordSink no_sink;
-  WorkFileWriter work_file(file, fresh ? each_record : no_sink);
+  WorkFileWriter work_file(file, fresh ? taker : nullptr);
   auto logs = open_upload_logs(host + std::string(host_upload_log_name), upload_logs, diagnostics);
   if (logs.size() == 1) {
     copy_records(*logs.front(), work_file);
   } else {
     merge_records(logs, work_file);
   }
-  file.close();
-  if (fresh || !each_record) return;
+  work_file.close();
+  if (fresh || !taker) return;
   TextLineReader written(host + "korvanix.tmp");
   std::string_view record;
-  while (written.read_line(record)) each_record(record);
+  while (written.read_line(record)) {
+    taker->take(record);
+    taker->keep_records();
+  }
+}
+
+}  // namespace
+
+void collect_uploads(std::string_view host_directory, std::span<const std::string> upload_logs,
+                     std::ostream& diagnostics) {
+  collect_into(host_directory, upload_logs, diagnostics, nullptr);
+}
+
+void collect_uploads(std::string_view host_directory, std::span<const std::string> upload_logs,
+                     std::ostream& diagnostics, WorkRecordTaker& taker) {
+  collect_into(host_directory, upload_logs, diagnostics, &taker);
 }
 
 }  // namespace korvanix

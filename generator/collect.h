@@ -3,7 +3,6 @@
 // the configuration names, become the work records of KORVANIX.TMP in the host directory, made
 // anew in every run.
 
-#include <functional>
 #include <iosfwd>
 #include <span>
 #include <string>
@@ -26,14 +25,22 @@ void collect_uploads(std::string_view host_directory);
 void collect_uploads(std::string_view host_directory, std::span<const std::string> upload_logs,
                      std::ostream& diagnostics);
 
-// Takes one work record line, without its line end.
-using WorkRecordSink = std::function<void(std::string_view record_line)>;
+// Takes the work records as collection writes them, each without its line end. A record's bytes
+// stay where they are until the next keep_records, which comes before they are written out.
+class WorkRecordTaker {
+ public:
+  virtual void take(std::string_view record_line) = 0;
+  virtual void keep_records() = 0;
 
-// As above, and gives `each_record` every line of the finished work file in order, so the lists
-// can be selected in the same pass: each record as it is written, which are all the lines the
-// file holds. Only a work file that already held lines (another spelling of its name that the
+ protected:
+  ~WorkRecordTaker() = default;
+};
+
+// As above, and gives `taker` every line of the finished work file in order, so the lists can
+// be selected in the same pass: each record as it is written, which are all the lines the file
+// holds. Only a work file that already held lines (another spelling of its name that the
 // deletion left) is read back instead once it is complete.
 void collect_uploads(std::string_view host_directory, std::span<const std::string> upload_logs,
-                     std::ostream& diagnostics, const WorkRecordSink& each_record);
+                     std::ostream& diagnostics, WorkRecordTaker& taker);
 
 }  // namespace korvanix

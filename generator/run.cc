@@ -22,6 +22,18 @@ constexpr std::string_view clear_screen = "\x1b[2J\x1b[H";
 // The list loop counts up from the start number; mode 0 never reaches it.
 int start_number(int list_mode) { return list_mode == 1 || list_mode == 3 ? -1 : 0; }
 
+// The lists' rings take the records in the work file's buffer and copy only what they still
+// hold when the buffer is written out.
+class ListRings final : public WorkRecordTaker {
+ public:
+  explicit ListRings(LatestUploads& latest) : latest_(latest) {}
+  void take(std::string_view record_line) override { latest_.take_in_place(record_line); }
+  void keep_records() override { latest_.keep_records(); }
+
+ private:
+  LatestUploads& latest_;
+};
+
 void make_charts(const std::vector<int>& list_numbers, const LatestUploads& latest,
                  const ConfigTables& config) {
   // Found once: no other program writes in the current directory during a run, and a search of
@@ -58,12 +70,14 @@ void run_generator() {
   // The rings of every list are filled while collection writes the work file: they take the
   // same records the work file holds, so the file need not be read back.
   LatestUploads latest(list_numbers, config.conference_name_table);
-  WorkRecordSink each_record;
-  if (!list_numbers.empty()) each_record = [&latest](std::string_view record) { latest.take(record); };
-  collect_uploads(
-      host_directory,
-      std::span(config.upload_log_list.data(), static_cast<std::size_t>(config.upload_log_count)),
-      std::cerr, each_record);
+  ListRings rings(latest);
+  const auto upload_logs =
+      std::span(config.upload_log_list.data(), static_cast<std::size_t>(config.upload_log_count));
+  if (list_numbers.empty()) {
+    collect_uploads(host_directory, upload_logs, std::cerr);
+  } else {
+    collect_uploads(host_directory, upload_logs, std::cerr, rings);
+  }
   if (config.list_mode == 0) {
     link_chart(no_chart_list_number, config.pre_file_list, config.pre_file_count, std::cerr);
     return;

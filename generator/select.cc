@@ -66,50 +66,101 @@ const std::string& conference_name_of(double conference_value, const ConferenceN
   return index ? table[static_cast<std::size_t>(*index)] : no_name;
 }
 
-LatestUploads::LatestUploads(const std::vector<int>& list_numbers, const ConferenceNameTable& table)
-    : table_(table) {
+LatestUploads::LatestUploads(const std::vector<int>& list_numbers,
+                             const ConferenceNameTable& table) {
+  for (std::size_t number = 0; number < table.size(); ++number) named_[number] = !table[number].empty();
   ring_of_list_.fill(no_ring);
-  for (const int list_number : list_numbers) {
-    ring_of_list_.at(static_cast<std::size_t>(list_number)) = static_cast<int>(rings_.size());
-    Ring ring;
-    for (Slot& slot : ring.slots) slot.assign(filler_record);
-    rings_.push_back(std::move(ring));
+  rings_.resize(list_numbers.size());
+  kept_.resize(list_numbers.size());
+  for (std::size_t ring_index = 0; ring_index < list_numbers.size(); ++ring_index) {
+    ring_of_list_.at(static_cast<std::size_t>(list_numbers[ring_index])) = static_cast<int>(ring_index);
+    for (std::size_t slot = 0; slot < chart_rows; ++slot) {
+      kept_[ring_index][slot] = filler_record;
+      rings_[ring_index].records[slot] = kept_[ring_index][slot];
+    }
   }
+  main_ring_ = ring_of_list_[main_list_number];
 }
 
-void LatestUploads::Slot::assign(std::string_view record_line) {
-  if (record_line.size() <= short_record_limit) {
-    record_line.copy(short_record_.data(), record_line.size());
-    size_ = record_line.size();
-    long_record_.clear();
-  } else {
-    long_record_.assign(record_line);
+namespace {
+
+// The conference value of a record's field of digits and blanks, as record_conference_index
+// gives it, read here without a call; nullopt for any other field.
+inline std::optional<ConferenceIndex> plain_conference_index(std::string_view record_line) {
+  if (record_line.size() < conference_field_width) return std::nullopt;
+  unsigned value = 0;
+  bool plain = true;
+  for (std::size_t at = 0; at < conference_field_width; ++at) {
+    const char c = record_line[at];
+    const auto digit = static_cast<unsigned>(static_cast<unsigned char>(c) - '0');
+    plain &= digit < 10 || c == ' ';
+    value = digit < 10 ? value * 10 + digit : value;
   }
+  if (!plain || value > highest_conference_number) return std::nullopt;
+  return ConferenceIndex{static_cast<int>(value), true};
 }
 
-void LatestUploads::put(Ring& ring, std::string_view record_line) {
-  ring.slots[static_cast<std::size_t>(ring.position)].assign(record_line);
-  ring.position = ring.position + 1 == chart_rows ? 0 : ring.position + 1;
+inline int advance(int& position) {
+  const int slot = position;
+  position = position + 1 == chart_rows ? 0 : position + 1;
+  return slot;
+}
+
+}  // namespace
+
+inline LatestUploads::RingsOfRecord LatestUploads::rings_of(std::string_view record_line) const {
+  auto conference = plain_conference_index(record_line);
+  if (!conference) conference = record_conference_index(record_line);
+  if (!conference || !named_[static_cast<std::size_t>(conference->index)]) {
+    return {no_ring, no_ring};
+  }
+  if (!conference->exact || conference->index == main_list_number) return {main_ring_, no_ring};
+  return {main_ring_, ring_of_list_[static_cast<std::size_t>(conference->index)]};
 }
 
 void LatestUploads::take(std::string_view record_line) {
-  const auto conference = record_conference_index(record_line);
-  if (!conference || table_[static_cast<std::size_t>(conference->index)].empty()) return;
-  if (const int main_ring = ring_of_list_[main_list_number]; main_ring != no_ring) {
-    put(rings_[static_cast<std::size_t>(main_ring)], record_line);
+  const RingsOfRecord rings = rings_of(record_line);
+  for (const int ring_index : {rings.main, rings.single}) {
+    if (ring_index == no_ring) continue;
+    Ring& ring = rings_[static_cast<std::size_t>(ring_index)];
+    const int slot = advance(ring.position);
+    std::string& kept = kept_[static_cast<std::size_t>(ring_index)][static_cast<std::size_t>(slot)];
+    kept.assign(record_line);
+    ring.records[static_cast<std::size_t>(slot)] = kept;
+    ring.in_place &= ~(1u << slot);
   }
-  if (!conference->exact || conference->index == main_list_number) return;
-  if (const int single_ring = ring_of_list_[static_cast<std::size_t>(conference->index)];
-      single_ring != no_ring) {
-    put(rings_[static_cast<std::size_t>(single_ring)], record_line);
+}
+
+inline void LatestUploads::put_in_place(int ring_index, std::string_view record_line) {
+  Ring& ring = rings_[static_cast<std::size_t>(ring_index)];
+  const int slot = advance(ring.position);
+  ring.records[static_cast<std::size_t>(slot)] = record_line;
+  ring.in_place |= 1u << slot;
+}
+
+void LatestUploads::take_in_place(std::string_view record_line) {
+  const RingsOfRecord rings = rings_of(record_line);
+  if (rings.main != no_ring) put_in_place(rings.main, record_line);
+  if (rings.single != no_ring) put_in_place(rings.single, record_line);
+}
+
+void LatestUploads::keep_records() {
+  for (std::size_t ring_index = 0; ring_index < rings_.size(); ++ring_index) {
+    Ring& ring = rings_[ring_index];
+    for (std::size_t slot = 0; ring.in_place != 0; ++slot) {
+      if ((ring.in_place & (1u << slot)) == 0) continue;
+      std::string& kept = kept_[ring_index][slot];
+      kept.assign(ring.records[slot]);
+      ring.records[slot] = kept;
+      ring.in_place &= ~(1u << slot);
+    }
   }
 }
 
 ChartEntries LatestUploads::chart_entries(int list_number) const {
   const Ring& ring =
       rings_.at(static_cast<std::size_t>(ring_of_list_.at(static_cast<std::size_t>(list_number))));
-  std::array<std::string_view, chart_rows> records;
-  for (int slot = 0; slot < chart_rows; ++slot) records[slot] = ring.slots[slot].record_line();
+  std::array<std::string_view, chart_rows> records = ring.records;
   order_newest_first(records);
   ChartEntries entries;
   for (int row = 0; row < chart_rows; ++row) entries[row] = split_chart_entry(records[row]);

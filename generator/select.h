@@ -46,38 +46,44 @@ const std::string& conference_name_of(double conference_value, const ConferenceN
 class LatestUploads {
  public:
   LatestUploads(const std::vector<int>& list_numbers, const ConferenceNameTable& table);
+  // The slots view storage of their own, so a copy would view the original's.
+  LatestUploads(const LatestUploads&) = delete;
+  LatestUploads& operator=(const LatestUploads&) = delete;
+  LatestUploads(LatestUploads&&) = default;
 
   void take(std::string_view record_line);
+
+  // As take, without copying the record: its bytes must stay where they are until the next
+  // keep_records, which copies what the lists still hold of them.
+  void take_in_place(std::string_view record_line);
+  void keep_records();
 
   // The ten chart entries of a list being made, newest first, fillers last. Equal stamps keep
   // their slot order.
   ChartEntries chart_entries(int list_number) const;
 
  private:
-  // A slot keeps a short record, as nearly all are, in place, so taking one costs a copy and
-  // no allocation; a longer one goes to a string of its own.
-  class Slot {
-   public:
-    void assign(std::string_view record_line);
-    std::string_view record_line() const {
-      return long_record_.empty() ? std::string_view(short_record_.data(), size_) : long_record_;
-    }
-
-   private:
-    static constexpr std::size_t short_record_limit = 64;
-    std::array<char, short_record_limit> short_record_{};
-    std::size_t size_ = 0;
-    std::string long_record_;
-  };
+  // A list's ten slots, each viewing its record: a record taken in place where it stands until
+  // keep_records copies it into the slot's own storage. Most records are overwritten in their
+  // ring before that, so they are never copied.
   struct Ring {
-    std::array<Slot, chart_rows> slots;
+    std::array<std::string_view, chart_rows> records;
     int position = 0;
+    unsigned in_place = 0;  // one bit per slot that views a record taken in place
   };
-  void put(Ring& ring, std::string_view record_line);
+  // The rings a record goes to: the main list's and its conference's, no_ring where none.
+  struct RingsOfRecord {
+    int main;
+    int single;
+  };
+  RingsOfRecord rings_of(std::string_view record_line) const;
+  void put_in_place(int ring_index, std::string_view record_line);
 
-  const ConferenceNameTable& table_;
+  std::array<bool, highest_conference_number + 1> named_{};
+  int main_ring_ = -1;
   std::array<int, highest_conference_number + 1> ring_of_list_{};
   std::vector<Ring> rings_;
+  std::vector<std::array<std::string, chart_rows>> kept_;  // each ring's own copies
 };
 
 // Reads the work file host_directory + "korvanix.tmp" once and gives the rings of every list in

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "ascii.h"
+#include "byte_block.h"
 #include "config_file.h"
 #include "numeric_value.h"
 
@@ -16,67 +17,59 @@ constexpr std::string_view upload_marker = " up ";
 constexpr std::string_view conference_marker = "conf:";
 constexpr std::size_t uploader_name_column = 21;
 
-std::size_t column_of(std::size_t index) { return index + 1; }
+inline std::size_t column_of(std::size_t index) { return index + 1; }
 
-constexpr std::uint64_t byte_ones = 0x0101010101010101u;
-constexpr std::uint64_t byte_high_bits = 0x8080808080808080u;
-
-// The high bit of every byte of `word` that equals the byte `c` repeated in `pattern`, and maybe
-// of bytes above such a one: the lowest bit set is always a true match.
-std::uint64_t matching_bytes(std::uint64_t word, std::uint64_t pattern) {
-  word ^= pattern;
-  return (word - byte_ones) & ~word & byte_high_bits;
+// Whether `text` stands in `line` `anchor` bytes before index `at`.
+inline bool text_before(std::string_view line, std::size_t at, std::size_t anchor,
+                        std::string_view text) {
+  return at >= anchor && line.substr(at - anchor, text.size()) == text;
 }
 
-// The first byte in [from, end) that is `first` or `second`, or end. Eight bytes are tested at a
-// time.
-const char* find_either_byte(const char* from, const char* end, char first, char second) {
-  const std::uint64_t first_pattern = byte_ones * static_cast<unsigned char>(first);
-  const std::uint64_t second_pattern = byte_ones * static_cast<unsigned char>(second);
-  for (; end - from >= 8; from += 8) {
-    std::uint64_t word = 0;
-    std::memcpy(&word, from, sizeof word);
-    const std::uint64_t hits =
-        matching_bytes(word, first_pattern) | matching_bytes(word, second_pattern);
-    if (hits == 0) continue;
-    if constexpr (std::endian::native == std::endian::little) {
-      return from + std::countr_zero(hits) / 8;
-    } else {
-      return from + std::countl_zero(hits) / 8;
-    }
-  }
-  for (; from < end; ++from) {
-    if (*from == first || *from == second) return from;
-  }
-  return end;
+// Whether the conference number after the "conf:" at `conference` ends within a field's width:
+// at the first blank after it or at the line end. A longer number breaks the layout.
+inline bool plain_conference_number(std::string_view line, std::size_t conference) {
+  const std::string_view room =
+      line.substr(conference + conference_marker.size(), conference_field_width + 1);
+  return room.size() <= conference_field_width || room.find(' ') != std::string_view::npos;
 }
 
-// Whether `text` stands in `line` `anchor` bytes before `at`.
-bool text_before(std::string_view line, const char* at, std::size_t anchor, std::string_view text) {
-  const auto index = static_cast<std::size_t>(at - line.data());
-  return index >= anchor && line.substr(index - anchor, text.size()) == text;
-}
-
-// The start of the first " up " and of the first "conf:" of `line`, when both are there and the
-// first "conf:" starts at least 5 columns after the first " up "; nullopt otherwise. One pass
-// finds both by their rarest bytes, the "p" and the "f": a "conf:" found before any " up " starts
-// before it too, so the line is not an upload line of the layout.
-std::optional<UploadMarkers> find_markers(std::string_view line) {
+// The markers of `line` when it is an upload line of the layout: the start of the first " up "
+// and of the first "conf:", when both are there, the first "conf:" starts at least 5 columns
+// after the first " up " and the conference number is short enough; nullopt otherwise. One pass
+// finds both by their rarest bytes, the "p" and the "f", a block of bytes at a time: a "conf:"
+// found before any " up " starts before it too, so the line is not an upload line of the layout.
+inline std::optional<UploadMarkers> find_markers(std::string_view line) {
   constexpr std::size_t upload_anchor = 2;      // the "p" of " up "
   constexpr std::size_t conference_anchor = 3;  // the "f" of "conf:"
+  // " up " at column 21 at the earliest and "conf:" 5 columns later need 30 bytes.
+  constexpr std::size_t shortest_upload_line = 30;
+  static_assert(shortest_upload_line >= ByteBlock::size);
+  if (line.size() < shortest_upload_line) return std::nullopt;
   const char* const begin = line.data();
-  const char* const end = begin + line.size();
   std::optional<std::size_t> upload;
-  for (const char* at = begin; at < end; ++at) {
-    at = upload ? find_either_byte(at, end, 'f', 'f') : find_either_byte(at, end, 'p', 'f');
-    if (at == end) break;
-    if (*at == 'f' && text_before(line, at, conference_anchor, conference_marker)) {
-      const auto conference = static_cast<std::size_t>(at - begin) - conference_anchor;
-      if (!upload || conference < *upload + 5) return std::nullopt;
-      return UploadMarkers{*upload, conference};
-    }
-    if (*at == 'p' && !upload && text_before(line, at, upload_anchor, upload_marker)) {
-      upload = static_cast<std::size_t>(at - begin) - upload_anchor;
+  for (std::size_t base = 0; base < line.size(); base += ByteBlock::size) {
+    // The last block ends with the line; the bytes it shares with the one before are dropped.
+    const std::size_t start = std::min(base, line.size() - ByteBlock::size);
+    const ByteBlock block(begin + start);
+    std::uint32_t candidates = block.equal('f');
+    if (!upload) candidates |= block.equal('p');
+    candidates &= ~0u << (base - start);
+    while (candidates != 0) {
+      const std::size_t at = start + static_cast<std::size_t>(std::countr_zero(candidates));
+      candidates &= candidates - 1;
+      if (begin[at] == 'f') {
+        if (!text_before(line, at, conference_anchor, conference_marker)) continue;
+        const std::size_t conference = at - conference_anchor;
+        if (!upload || conference < *upload + 5 || !plain_conference_number(line, conference)) {
+          return std::nullopt;
+        }
+        return UploadMarkers{*upload, conference};
+      }
+      if (!upload && text_before(line, at, upload_anchor, upload_marker)) {
+        upload = at - upload_anchor;
+        if (column_of(*upload) < uploader_name_column) return std::nullopt;
+        candidates &= block.equal('f');
+      }
     }
   }
   return std::nullopt;
@@ -106,42 +99,33 @@ double fast_numeric_value(std::string_view text) {
 constexpr std::size_t stamp_indexes[5] = {2, 5, 8, 11, 14};
 constexpr std::size_t name_index = uploader_name_column - 1;
 
-std::size_t number_index_of(const UploadMarkers& markers) {
+inline std::size_t number_index_of(const UploadMarkers& markers) {
   return markers.conference + conference_marker.size();
 }
 
-std::size_t number_size_of(std::string_view line, const UploadMarkers& markers) {
+inline std::size_t number_size_of(std::string_view line, const UploadMarkers& markers) {
   const std::string_view room = line.substr(number_index_of(markers), conference_field_width);
   std::size_t size = 0;
   while (size < room.size() && room[size] != ' ') ++size;
   return size;
 }
 
-std::size_t name_size_of(const UploadMarkers& markers) {
+inline std::size_t name_size_of(const UploadMarkers& markers) {
   return std::min(markers.upload - name_index, uploader_name_limit);
 }
 
-std::size_t file_index_of(const UploadMarkers& markers) {
+inline std::size_t file_index_of(const UploadMarkers& markers) {
   return markers.upload + upload_marker.size();
 }
 
-std::size_t file_size_of(const UploadMarkers& markers) {
+inline std::size_t file_size_of(const UploadMarkers& markers) {
   return markers.conference - file_index_of(markers) - 1;
 }
 
 }  // namespace
 
 std::optional<UploadMarkers> find_upload_markers(std::string_view line) {
-  const auto markers = find_markers(line);
-  if (!markers || column_of(markers->upload) < uploader_name_column) return std::nullopt;
-  // The number ends at the first blank after it or at the line end; only whether that comes
-  // within a field's width matters, as a longer number breaks the layout.
-  const std::string_view number_room =
-      line.substr(number_index_of(*markers), conference_field_width + 1);
-  std::size_t number_size = 0;
-  while (number_size < number_room.size() && number_room[number_size] != ' ') ++number_size;
-  if (number_size > conference_field_width) return std::nullopt;
-  return markers;
+  return find_markers(line);
 }
 
 UploadFields upload_fields(std::string_view line, const UploadMarkers& markers) {

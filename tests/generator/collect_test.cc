@@ -105,11 +105,25 @@ struct HandedOn {
   std::vector<std::string> work_file_lines;
 };
 
+// Keeps views of the records until it is told to keep them, as a taker may.
+class RecordTaker final : public WorkRecordTaker {
+ public:
+  void take(std::string_view record_line) override { in_place.push_back(record_line); }
+  void keep_records() override {
+    records.insert(records.end(), in_place.begin(), in_place.end());
+    in_place.clear();
+  }
+  std::vector<std::string_view> in_place;
+  std::vector<std::string> records;
+};
+
 HandedOn handed_on(std::vector<std::string> upload_logs) {
   std::ostringstream reports;
   HandedOn result;
-  collect_uploads("HOST\\", upload_logs, reports,
-                  [&](std::string_view record) { result.records.emplace_back(record); });
+  RecordTaker taker;
+  collect_uploads("HOST\\", upload_logs, reports, taker);
+  EXPECT_TRUE(taker.in_place.empty());
+  result.records = taker.records;
   result.work_file_lines = split_text_lines(read_file("HOST/KORVANIX.TMP"));
   return result;
 }
@@ -120,6 +134,20 @@ TEST_F(NodeLogs, HandsOnEveryRecordOfTheWorkFileInItsOrder) {
   EXPECT_EQ(alone.records, alone.work_file_lines);
   const HandedOn merged = handed_on({"NODE2\\UDLOG2.TXT", "NODE1\\UDLOG1.TXT"});
   EXPECT_EQ(merged.records.size(), 8u);
+  EXPECT_EQ(merged.records, merged.work_file_lines);
+}
+
+TEST_F(NodeLogs, RecordsHandedOnStayWhereTheyAreUntilKept) {
+  std::string many;
+  for (int day = 0; day < 30000; ++day) {
+    many += node_line(0, day / 60 % 24, day % 60, "MANY" + std::to_string(day) + ".ZIP");
+  }
+  write_file("HOST/UDLOG0.TXT", many);
+  const HandedOn alone = handed_on({});
+  EXPECT_EQ(alone.records.size(), 30000u);
+  EXPECT_EQ(alone.records, alone.work_file_lines);
+  const HandedOn merged = handed_on({"NODE1\\UDLOG1.TXT"});
+  EXPECT_EQ(merged.records.size(), 30003u);
   EXPECT_EQ(merged.records, merged.work_file_lines);
 }
 

@@ -133,6 +133,31 @@ TEST(LatestUploads, ListsTakeOnlyConferencesThatHaveAName) {
                                       "IT'S A ZaNtO TOOL!"}));
 }
 
+TEST(LatestUploads, RecordsTakenInPlaceAreCopiedWhenKept) {
+  LatestUploads copied({0, 5, 12}, five_and_twelve);
+  LatestUploads in_place({0, 5, 12}, five_and_twelve);
+  std::string buffer;
+  for (int batch = 0; batch < 3; ++batch) {
+    std::vector<std::string> records;
+    for (int tag = 1; tag <= 7; ++tag) {
+      records.push_back(record(tag % 2 ? "5" : "12", batch * 7 + tag, tag, batch * 10 + tag));
+    }
+    buffer.clear();
+    for (const std::string& line : records) buffer += line;
+    std::size_t at = 0;
+    for (const std::string& line : records) {
+      copied.take(line);
+      in_place.take_in_place(std::string_view(buffer).substr(at, line.size()));
+      at += line.size();
+    }
+    in_place.keep_records();
+    buffer.assign(buffer.size(), 'X');
+  }
+  for (const int list_number : {0, 5, 12}) {
+    EXPECT_EQ(in_place.chart_entries(list_number), copied.chart_entries(list_number)) << list_number;
+  }
+}
+
 TEST(SelectLatest, ReadsTheWorkFileOfTheHostDirectory) {
   TempDirectory directory;
   write_file("HOST/KORVANIX.TMP", record("5", 2, 0, 1) + "\r\n" + record("5", 3, 0, 2) + "\r\n");

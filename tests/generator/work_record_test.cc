@@ -47,6 +47,23 @@ TEST(ParseUploadLine, FieldsFollowTheColumnsOfTheLog) {
   }
 }
 
+// The markers are looked for sixteen bytes at a time; wherever they and bytes like their own
+// fall in those blocks, and however the line ends, the record is the same.
+TEST(ParseUploadLine, FindsTheMarkersWhereverTheyStand) {
+  for (std::size_t name_size = 0; name_size <= 40; ++name_size) {
+    for (std::size_t tail_size = 0; tail_size <= 17; ++tail_size) {
+      std::string name;
+      for (std::size_t at = 0; at < name_size; ++at) name += "pfupconf"[at % 8];
+      const std::string file = "F" + std::string(name_size % 5, 'f') + ".ZIP";
+      const std::string tail = " " + std::string(tail_size, 'f');
+      const std::string line = upload_line(name + " up " + file + " conf:12" + tail);
+      const auto record = parse_upload_line(line);
+      ASSERT_TRUE(record) << line;
+      EXPECT_EQ(*record, (WorkRecord{"12 ", "9512312359", name.substr(0, 21), file})) << line;
+    }
+  }
+}
+
 TEST(ParseUploadLine, SkipsLinesThatAreNoUploadOrBreakTheLayout) {
   const std::string lines[] = {
       upload_line("Ann dn A.ZIP conf:1 "),
