@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 
 #include <memory>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -66,6 +67,38 @@ std::optional<std::string> find_directory_entry(const std::filesystem::path& dir
     }
   }
   return best;
+}
+
+DirectoryIndex::DirectoryIndex(std::filesystem::path directory) : directory_(std::move(directory)) {
+  const std::filesystem::path where = directory_.empty() ? std::filesystem::path(".") : directory_;
+  std::unique_ptr<DIR, int (*)(DIR*)> stream(opendir(where.c_str()), closedir);
+  if (!stream) return;
+  while (const dirent* entry = readdir(stream.get())) {
+    const std::string_view name(entry->d_name);
+    if (name != "." && name != "..") add(name);
+  }
+  listed_ = true;
+}
+
+void DirectoryIndex::add(std::string_view entry) {
+  if (!entries_.emplace(entry).second) return;
+  auto [match, added] = smallest_match_.try_emplace(to_upper_ascii(entry), entry);
+  if (!added && entry < match->second) match->second = std::string(entry);
+}
+
+std::optional<std::string> DirectoryIndex::find(std::string_view component) const {
+  if (!listed_) return find_directory_entry(directory_, component);
+  if (component == "." || component == ".." || entries_.contains(std::string(component))) {
+    return std::string(component);
+  }
+  const auto match = smallest_match_.find(to_upper_ascii(component));
+  if (match == smallest_match_.end()) return std::nullopt;
+  return match->second;
+}
+
+std::filesystem::path DirectoryIndex::path_of(std::string_view component) const {
+  const auto entry = find(component);
+  return directory_ / (entry ? *entry : std::string(component));
 }
 
 std::optional<std::filesystem::path> try_resolve_dos_name(std::string_view dos_name) {

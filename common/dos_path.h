@@ -7,7 +7,10 @@
 
 #include <filesystem>
 #include <optional>
+#include <string>
 #include <string_view>
+#include <unordered_map>
+#include <unordered_set>
 
 namespace korvanix {
 
@@ -23,5 +26,26 @@ std::filesystem::path resolve_dos_name(std::string_view dos_name);
 // cannot be read.
 std::optional<std::string> find_directory_entry(const std::filesystem::path& directory,
                                                 std::string_view component);
+
+// The entries of one directory, read once, for matching many components in it: find gives what
+// find_directory_entry gives as long as nothing but the index's user changes the directory, and
+// the user tells it of each entry it makes. A directory that cannot be read is searched anew by
+// every find, as find_directory_entry searches it.
+class DirectoryIndex {
+ public:
+  explicit DirectoryIndex(std::filesystem::path directory);
+
+  std::optional<std::string> find(std::string_view component) const;
+  // The path that `component` names in the directory, as try_resolve_dos_name gives it.
+  std::filesystem::path path_of(std::string_view component) const;
+  // Notes an entry made in the directory since it was read.
+  void add(std::string_view entry);
+
+ private:
+  std::filesystem::path directory_;
+  bool listed_ = false;
+  std::unordered_set<std::string> entries_;
+  std::unordered_map<std::string, std::string> smallest_match_;  // by the upper-case spelling
+};
 
 }  // namespace korvanix

@@ -48,21 +48,49 @@ void link_chart(int list_number, const PositionList& pre_file_list, int pre_file
   delete_file(temporary_chart_file_name);
 }
 
-void write_and_link_chart(int list_number, std::string_view chart,
-                          const std::filesystem::path& temporary_chart,
-                          const PositionList& pre_file_list, int pre_file_count,
-                          std::ostream& diagnostics) {
-  const bool chart_alone = pre_file_count == 0 && chart.find(end_of_file_mark) == std::string_view::npos;
+namespace {
+
+// The linking step for a rendered chart whose chart file is at `chart_path`.
+void write_and_link_chart_at(int list_number, std::string_view chart,
+                             const std::filesystem::path& temporary_chart,
+                             const std::filesystem::path& chart_path,
+                             const PositionList& pre_file_list, int pre_file_count,
+                             std::ostream& diagnostics) {
+  const bool chart_alone =
+      pre_file_count == 0 && chart.find(end_of_file_mark) == std::string_view::npos;
   if (chart_alone &&
       write_new_file(temporary_chart, temporary_chart_file_name, chart) == NewFile::written) {
-    const std::string name = chart_file_name(list_number);
-    rename_over(temporary_chart, resolve_dos_name(name), name);
+    rename_over(temporary_chart, chart_path, chart_file_name(list_number));
     return;
   }
   OutputFile file(temporary_chart, temporary_chart_file_name);
   file.write(chart);
   file.close();
   link_chart(list_number, pre_file_list, pre_file_count, diagnostics);
+}
+
+}  // namespace
+
+void write_and_link_chart(int list_number, std::string_view chart,
+                          const std::filesystem::path& temporary_chart,
+                          const PositionList& pre_file_list, int pre_file_count,
+                          std::ostream& diagnostics) {
+  write_and_link_chart_at(list_number, chart, temporary_chart,
+                          resolve_dos_name(chart_file_name(list_number)), pre_file_list,
+                          pre_file_count, diagnostics);
+}
+
+ChartFiles::ChartFiles()
+    : temporary_chart_(resolve_dos_name(temporary_chart_file_name)),
+      current_directory_(std::filesystem::path()) {}
+
+void ChartFiles::make(int list_number, std::string_view chart, const PositionList& pre_file_list,
+                      int pre_file_count, std::ostream& diagnostics) {
+  const std::string name = chart_file_name(list_number);
+  const std::filesystem::path chart_path = current_directory_.path_of(name);
+  write_and_link_chart_at(list_number, chart, temporary_chart_, chart_path, pre_file_list,
+                          pre_file_count, diagnostics);
+  current_directory_.add(chart_path.filename().string());
 }
 
 }  // namespace korvanix

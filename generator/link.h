@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "config_file.h"
+#include "dos_path.h"
 
 namespace korvanix {
 
@@ -39,5 +40,21 @@ void write_and_link_chart(int list_number, std::string_view chart,
                           const std::filesystem::path& temporary_chart,
                           const PositionList& pre_file_list, int pre_file_count,
                           std::ostream& diagnostics);
+
+// The chart files of one list loop, in the current directory. KORVANIX.DEL is looked up once,
+// and the directory is read once for the spellings of the chart files: while the loop runs,
+// nothing but the loop itself makes files there.
+class ChartFiles {
+ public:
+  ChartFiles();
+
+  // write_and_link_chart for one list.
+  void make(int list_number, std::string_view chart, const PositionList& pre_file_list,
+            int pre_file_count, std::ostream& diagnostics);
+
+ private:
+  std::filesystem::path temporary_chart_;
+  DirectoryIndex current_directory_;
+};
 
 }  // namespace korvanix

@@ -2,12 +2,10 @@
 
 #include <unistd.h>
 
-#include <filesystem>
 #include <iostream>
 
 #include "chart.h"
 #include "collect.h"
-#include "dos_path.h"
 #include "host_directory.h"
 #include "link.h"
 #include "select.h"
@@ -36,15 +34,12 @@ class ListRings final : public WorkRecordTaker {
 
 void make_charts(const std::vector<int>& list_numbers, const LatestUploads& latest,
                  const ConfigTables& config) {
-  // Found once: no other program writes in the current directory during a run, and a search of
-  // a large directory for every chart would cost more than the charts.
-  const std::filesystem::path temporary_chart = resolve_dos_name(temporary_chart_file_name);
+  ChartFiles chart_files;
   for (const int list_number : list_numbers) {
     std::cout << chart_file_name(list_number) << '\n';
-    write_and_link_chart(
-        list_number,
-        render_chart(list_number, latest.chart_entries(list_number), config, board_name),
-        temporary_chart, config.pre_file_list, config.pre_file_count, std::cerr);
+    chart_files.make(list_number,
+                     render_chart(list_number, latest.chart_entries(list_number), config, board_name),
+                     config.pre_file_list, config.pre_file_count, std::cerr);
   }
 }
 

@@ -52,5 +52,37 @@ TEST(DosPath, RootAndDrives) {
   }
 }
 
+TEST(DirectoryIndex, MatchesAsTheDirectoryDidWhenReadAndAsItsUserChangedIt) {
+  TempDirectory directory;
+  write_file("Dir/b.txt", "");
+  write_file("Dir/B.TXT", "");
+  write_file("Dir/B.txt", "");
+  DirectoryIndex index("Dir");
+  EXPECT_EQ(index.find("B.txt"), "B.txt");
+  EXPECT_EQ(index.find("b.TXT"), "B.TXT");
+  EXPECT_EQ(index.find(".."), "..");
+  EXPECT_EQ(index.find("NEW.TXT"), std::nullopt);
+  EXPECT_EQ(index.path_of("new.txt"), "Dir/new.txt");
+  write_file("Dir/New.Txt", "");
+  index.add("New.Txt");
+  write_file("Dir/A.TXT", "");
+  index.add("A.TXT");
+  EXPECT_EQ(index.find("NEW.TXT"), "New.Txt");
+  EXPECT_EQ(index.path_of("a.txt"), "Dir/A.TXT");
+  EXPECT_EQ(index.find("b.txt"), "b.txt");
+  index.add("B.TXT");  // already there
+  EXPECT_EQ(index.find("b.TxT"), "B.TXT");
+}
+
+TEST(DirectoryIndex, DirectoryThatCouldNotBeReadIsSearchedEveryTime) {
+  TempDirectory directory;
+  DirectoryIndex index("LATER");
+  EXPECT_EQ(index.find("X.TXT"), std::nullopt);
+  write_file("Later/x.txt", "");
+  EXPECT_EQ(DirectoryIndex("Later").find("X.TXT"), "x.txt");
+  std::filesystem::rename("Later", "LATER");
+  EXPECT_EQ(index.find("X.TXT"), "x.txt");
+}
+
 }  // namespace
 }  // namespace korvanix

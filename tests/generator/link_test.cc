@@ -170,5 +170,26 @@ TEST(WriteAndLinkChart, ChartFileNameTakenByADirectoryKeepsTheTemporaryChartFile
   EXPECT_EQ(entries_in("."), 2u);
 }
 
+TEST(ChartFiles, MakeEachListsChartFileUnderTheSpellingThatWasThereOrAsNamed) {
+  TempDirectory directory;
+  write_file("korvanix.012", "old twelve");
+  write_file("Korvanix.000", "old main");
+  write_file("KORVANIX.000", "old main, upper case");
+  ChartFiles chart_files;
+  std::ostringstream diagnostics;
+  for (const int list_number : {0, 7, 12, 7}) {
+    chart_files.make(list_number, "chart " + std::to_string(list_number) + "\r\n", pre_files({}),
+                     0, diagnostics);
+  }
+  write_file("HEAD.ANS", "head\r\n");
+  chart_files.make(12, "chart 12 again\r\n", pre_files({"HEAD.ANS"}), 1, diagnostics);
+  EXPECT_EQ(read_file("KORVANIX.000"), "chart 0\r\n");
+  EXPECT_EQ(read_file("Korvanix.000"), "old main");
+  EXPECT_EQ(read_file("KORVANIX.007"), "chart 7\r\n");
+  EXPECT_EQ(read_file("korvanix.012"), "head\r\nchart 12 again\r\n");
+  EXPECT_EQ(entries_in("."), 5u);
+  EXPECT_EQ(diagnostics.str(), "");
+}
+
 }  // namespace
 }  // namespace korvanix
