@@ -221,8 +221,8 @@ TEST_F(ChartFileTooLarge, OverTheFileSizeLimitKeepsTheOldChart) {
   expect_old_charts_and_the_report(before, clean, run(launch));
 }
 
-// A private mount namespace for this test process, with a small file system mounted on a
-// directory; empty when the machine allows neither.
+// Puts this test process in a private mount namespace, so the mount is gone with it, and mounts a
+// small file system on `on`; gives what stood in the way, or nothing when it is mounted.
 std::string mount_small_file_system(const std::filesystem::path& on, std::size_t bytes) {
   if (::unshare(CLONE_NEWNS) != 0) return std::string("unshare: ") + std::strerror(errno);
   if (::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0) {

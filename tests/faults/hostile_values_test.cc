@@ -41,10 +41,9 @@ class HostileValues : public BoardTest {
   }
 
   Launch trapped(Launch launch) const {
-    for (const std::string variable : {"PATH=", "COMSPEC=", "SHELL="}) {
-      launch.environment.push_back(variable + (variable == "PATH=" ? traps.string()
-                                                                   : (traps / "COMMAND.COM").string()));
-    }
+    launch.environment.push_back("PATH=" + traps.string());
+    launch.environment.push_back("COMSPEC=" + (traps / "COMMAND.COM").string());
+    launch.environment.push_back("SHELL=" + (traps / "sh").string());
     return launch;
   }
 
@@ -58,9 +57,9 @@ std::string expected_report() {
   std::string report = "File not found - UDLOG1.TXT && touch PWNED\n"
                        "Path/File access error - " + std::string(300, 'L') + "\n";
   for (int chart = 0; chart < 3; ++chart) {
-    for (const std::string name : {"HEAD.ANS & touch PWNED", "HEAD.ANS | tee PWNED",
+    for (const std::string_view name : {"HEAD.ANS & touch PWNED", "HEAD.ANS | tee PWNED",
                                    "HEAD.ANS; touch PWNED", ">PWNED", "\"HEAD.ANS\""}) {
-      report += "File not found - " + name + "\n";
+      report += "File not found - " + std::string(name) + "\n";
     }
     report += "Path/File access error - " + std::string(300, 'P') + "\n";
     report += "File not found - $(touch PWNED)\nFile not found - `touch PWNED`\n";
