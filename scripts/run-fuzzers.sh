@@ -22,7 +22,8 @@ fuzz() {
   mkdir -p "$work/corpus" "$work/artifacts"
   cp -r "$root/tests/fuzz/corpus/$name/." "$work/corpus/" 2>/dev/null || true
   local status=0
-  (cd "$work" && "$target" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
+  # A target's own scratch files go to its folder too, so nothing stays behind in /tmp.
+  (cd "$work" && TMPDIR="$work" "$target" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
     -print_final_stats=1 -artifact_prefix="$work/artifacts/" "$work/corpus" >"$work/log" 2>&1) ||
     status=$?
   echo "$status" >"$work/status"

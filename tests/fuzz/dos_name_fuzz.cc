@@ -20,8 +20,9 @@ const char* const tree[] = {"Host/UdLog0.TXT", "Host/udlog0.txt", "Host/Sub/A.AN
                             "b.txt", "B.TXT", "Mixed/Case/File"};
 
 void make_tree() {
-  char pattern[] = "/tmp/korvanix-fuzz-dos-XXXXXX";
-  if (mkdtemp(pattern) == nullptr) std::abort();
+  const char* directory = std::getenv("TMPDIR");
+  std::string pattern = std::string(directory ? directory : "/tmp") + "/korvanix-fuzz-dos-XXXXXX";
+  if (mkdtemp(pattern.data()) == nullptr) std::abort();
   static const std::filesystem::path root(pattern);
   std::atexit([] {
     std::error_code ignored;
