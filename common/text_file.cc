@@ -124,6 +124,22 @@ bool TextLineReader::read_line(std::string& line) {
 }
 
 bool TextLineReader::read_line(std::string_view& line) {
+  // The usual line stands whole in the buffer behind the line end of the one before.
+  if (!skip_line_feed_ && begin_ < end_) {
+    const char* const start = buffer_.data() + begin_;
+    const char* const end = buffer_.data() + end_;
+    const char* const stop = find_line_stop(start, end);
+    if (stop != end && *stop != end_of_file_mark) {
+      line = std::string_view(start, static_cast<std::size_t>(stop - start));
+      const char* next = stop + 1;
+      if (*stop == '\r') {
+        if (next == end) skip_line_feed_ = true;
+        else if (*next == '\n') ++next;
+      }
+      begin_ = static_cast<std::size_t>(next - buffer_.data());
+      return true;
+    }
+  }
   carry_.clear();
   bool any = false;
   for (;;) {
@@ -221,12 +237,9 @@ void OutputFile::write(std::string_view bytes) {
   used_ += bytes.size();
 }
 
-char* OutputFile::extend(std::size_t size) {
+void OutputFile::make_room(std::size_t size) {
   if (used_ + size > buffer_limit_) flush();
   reserve(used_ + size);
-  char* const room = buffer_.get() + used_;
-  used_ += size;
-  return room;
 }
 
 void OutputFile::flush() {

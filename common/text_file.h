@@ -72,7 +72,12 @@ class OutputFile {
   }
   // Room for the next `size` bytes of the file, for a writer that builds them in place: the
   // caller fills all of them before the next call. Valid until then.
-  char* extend(std::size_t size);
+  char* extend(std::size_t size) {
+    if (!extends_in_place(size)) make_room(size);
+    char* const room = buffer_.get() + used_;
+    used_ += size;
+    return room;
+  }
   // Whether extend(size) keeps the bytes given before where they are: it neither writes them out
   // nor moves them to a larger buffer.
   bool extends_in_place(std::size_t size) const {
@@ -86,6 +91,7 @@ class OutputFile {
  private:
   void flush();
   void reserve(std::size_t size);
+  void make_room(std::size_t size);
 
   std::string dos_name_;
   int descriptor_ = -1;

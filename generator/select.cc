@@ -70,13 +70,14 @@ LatestUploads::LatestUploads(const std::vector<int>& list_numbers,
                              const ConferenceNameTable& table) {
   for (std::size_t number = 0; number < table.size(); ++number) named_[number] = !table[number].empty();
   ring_of_list_.fill(no_ring);
-  rings_.resize(list_numbers.size());
+  states_.resize(list_numbers.size());
+  records_.resize(list_numbers.size());
   kept_.resize(list_numbers.size());
   for (std::size_t ring_index = 0; ring_index < list_numbers.size(); ++ring_index) {
     ring_of_list_.at(static_cast<std::size_t>(list_numbers[ring_index])) = static_cast<int>(ring_index);
     for (std::size_t slot = 0; slot < chart_rows; ++slot) {
       kept_[ring_index][slot] = filler_record;
-      rings_[ring_index].records[slot] = kept_[ring_index][slot];
+      records_[ring_index][slot] = kept_[ring_index][slot];
     }
   }
   main_ring_ = ring_of_list_[main_list_number];
@@ -122,20 +123,21 @@ void LatestUploads::take(std::string_view record_line) {
   const RingsOfRecord rings = rings_of(record_line);
   for (const int ring_index : {rings.main, rings.single}) {
     if (ring_index == no_ring) continue;
-    Ring& ring = rings_[static_cast<std::size_t>(ring_index)];
-    const int slot = advance(ring.position);
-    std::string& kept = kept_[static_cast<std::size_t>(ring_index)][static_cast<std::size_t>(slot)];
+    const auto ring = static_cast<std::size_t>(ring_index);
+    const int slot = advance(states_[ring].position);
+    std::string& kept = kept_[ring][static_cast<std::size_t>(slot)];
     kept.assign(record_line);
-    ring.records[static_cast<std::size_t>(slot)] = kept;
-    ring.in_place &= ~(1u << slot);
+    records_[ring][static_cast<std::size_t>(slot)] = kept;
+    states_[ring].in_place &= ~(1u << slot);
   }
 }
 
 inline void LatestUploads::put_in_place(int ring_index, std::string_view record_line) {
-  Ring& ring = rings_[static_cast<std::size_t>(ring_index)];
-  const int slot = advance(ring.position);
-  ring.records[static_cast<std::size_t>(slot)] = record_line;
-  ring.in_place |= 1u << slot;
+  const auto ring = static_cast<std::size_t>(ring_index);
+  RingState& state = states_[ring];
+  const int slot = advance(state.position);
+  records_[ring][static_cast<std::size_t>(slot)] = record_line;
+  state.in_place |= 1u << slot;
 }
 
 void LatestUploads::take_in_place(std::string_view record_line) {
@@ -145,22 +147,20 @@ void LatestUploads::take_in_place(std::string_view record_line) {
 }
 
 void LatestUploads::keep_records() {
-  for (std::size_t ring_index = 0; ring_index < rings_.size(); ++ring_index) {
-    Ring& ring = rings_[ring_index];
-    for (std::size_t slot = 0; ring.in_place != 0; ++slot) {
-      if ((ring.in_place & (1u << slot)) == 0) continue;
-      std::string& kept = kept_[ring_index][slot];
-      kept.assign(ring.records[slot]);
-      ring.records[slot] = kept;
-      ring.in_place &= ~(1u << slot);
+  for (std::size_t ring = 0; ring < states_.size(); ++ring) {
+    unsigned& in_place = states_[ring].in_place;
+    for (std::size_t slot = 0; in_place != 0; ++slot) {
+      if ((in_place & (1u << slot)) == 0) continue;
+      kept_[ring][slot].assign(records_[ring][slot]);
+      records_[ring][slot] = kept_[ring][slot];
+      in_place &= ~(1u << slot);
     }
   }
 }
 
 ChartEntries LatestUploads::chart_entries(int list_number) const {
-  const Ring& ring =
-      rings_.at(static_cast<std::size_t>(ring_of_list_.at(static_cast<std::size_t>(list_number))));
-  std::array<std::string_view, chart_rows> records = ring.records;
+  std::array<std::string_view, chart_rows> records = records_.at(
+      static_cast<std::size_t>(ring_of_list_.at(static_cast<std::size_t>(list_number))));
   order_newest_first(records);
   ChartEntries entries;
   for (int row = 0; row < chart_rows; ++row) entries[row] = split_chart_entry(records[row]);

@@ -66,11 +66,14 @@ class LatestUploads {
   // A list's ten slots, each viewing its record: a record taken in place where it stands until
   // keep_records copies it into the slot's own storage. Most records are overwritten in their
   // ring before that, so they are never copied.
-  struct Ring {
-    std::array<std::string_view, chart_rows> records;
+  // Where a ring's next record goes, and one bit per slot that views a record taken in place.
+  // Kept apart from the records, so the states of all rings stay in the cache.
+  struct RingState {
     int position = 0;
-    unsigned in_place = 0;  // one bit per slot that views a record taken in place
+    unsigned in_place = 0;
   };
+  using Records = std::array<std::string_view, chart_rows>;
+  using Kept = std::array<std::string, chart_rows>;
   // The rings a record goes to: the main list's and its conference's, no_ring where none.
   struct RingsOfRecord {
     int main;
@@ -82,8 +85,9 @@ class LatestUploads {
   std::array<bool, highest_conference_number + 1> named_{};
   int main_ring_ = -1;
   std::array<int, highest_conference_number + 1> ring_of_list_{};
-  std::vector<Ring> rings_;
-  std::vector<std::array<std::string, chart_rows>> kept_;  // each ring's own copies
+  std::vector<RingState> states_;
+  std::vector<Records> records_;
+  std::vector<Kept> kept_;  // each ring's own copies
 };
 
 // Reads the work file host_directory + "korvanix.tmp" once and gives the rings of every list in

@@ -1,5 +1,6 @@
 #include "work_record.h"
 
+#include <array>
 #include <bit>
 #include <cstdint>
 #include <cstring>
@@ -30,7 +31,11 @@ inline bool text_before(std::string_view line, std::size_t at, std::size_t ancho
 inline bool plain_conference_number(std::string_view line, std::size_t conference) {
   const std::string_view room =
       line.substr(conference + conference_marker.size(), conference_field_width + 1);
-  return room.size() <= conference_field_width || room.find(' ') != std::string_view::npos;
+  if (room.size() <= conference_field_width) return true;
+  for (const char c : room) {
+    if (c == ' ') return true;
+  }
+  return false;
 }
 
 // The markers of `line` when it is an upload line of the layout: the start of the first " up "
@@ -120,6 +125,26 @@ inline std::size_t file_index_of(const UploadMarkers& markers) {
 
 inline std::size_t file_size_of(const UploadMarkers& markers) {
   return markers.conference - file_index_of(markers) - 1;
+}
+
+// Copies `size` bytes. The parts of a record are mostly short, and these are copied here in two
+// fixed-size moves that may overlap, without a call.
+inline void copy_bytes(char* to, const char* from, std::size_t size) {
+  const auto copy_ends = [&](auto piece) {
+    std::memcpy(to, from, sizeof piece);
+    std::memcpy(to + size - sizeof piece, from + size - sizeof piece, sizeof piece);
+  };
+  if (size >= 16 && size <= 32) {
+    copy_ends(std::array<char, 16>{});
+  } else if (size >= 8 && size < 16) {
+    copy_ends(std::uint64_t{});
+  } else if (size >= 4 && size < 8) {
+    copy_ends(std::uint32_t{});
+  } else if (size > 32) {
+    std::memcpy(to, from, size);
+  } else {
+    for (std::size_t at = 0; at < size; ++at) to[at] = from[at];
+  }
 }
 
 }  // namespace
@@ -229,17 +254,20 @@ std::size_t work_record_size(std::string_view, const UploadMarkers& markers) {
 
 void write_work_record_line(std::string_view line, const UploadMarkers& markers, char* out) {
   const char* const at = line.data();
-  std::memset(out, ' ', conference_field_width);
-  std::memcpy(out, at + number_index_of(markers), number_size_of(line, markers));
+  const std::size_t number_size = number_size_of(line, markers);
+  for (std::size_t digit = 0; digit < conference_field_width; ++digit) {
+    out[digit] = digit < number_size ? at[number_index_of(markers) + digit] : ' ';
+  }
   out += conference_field_width;
   for (const std::size_t index : stamp_indexes) {
     std::memcpy(out, at + index, 2);
     out += 2;
   }
-  std::memcpy(out, at + name_index, name_size_of(markers));
-  out += name_size_of(markers);
+  const std::size_t name_size = name_size_of(markers);
+  copy_bytes(out, at + name_index, name_size);
+  out += name_size;
   *out++ = work_record_separator;
-  std::memcpy(out, at + file_index_of(markers), file_size_of(markers));
+  copy_bytes(out, at + file_index_of(markers), file_size_of(markers));
 }
 
 }  // namespace korvanix
