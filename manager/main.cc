@@ -1,6 +1,7 @@
 // korvacfg: the configuration manager, an 80x25 menu program that shows and edits KORVANIX.CFG in
 // the current directory. No arguments. Every save starts the manager afresh.
 
+#include <csignal>
 #include <exception>
 #include <iostream>
 
@@ -10,6 +11,9 @@
 #include "terminal.h"
 
 int main() {
+  // Over a file size limit (ulimit -f) a save then fails as on a full disk: reported after the
+  // terminal is restored, with the temporary file removed and KORVANIX.CFG untouched.
+  std::signal(SIGXFSZ, SIG_IGN);
   // The terminal lives inside the try block, so it is restored before any report is written.
   try {
     korvanix::Screen screen;
