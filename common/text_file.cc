@@ -45,7 +45,7 @@ int open_for_reading(std::string_view dos_name) {
 }
 
 // The first CR, LF or 0x1A in [from, end), or end, looked for a block of bytes at a time.
-const char* find_line_stop(const char* from, const char* end) {
+inline const char* find_line_stop(const char* from, const char* end) {
   for (; end - from >= static_cast<std::ptrdiff_t>(ByteBlock::size); from += ByteBlock::size) {
     const ByteBlock block(from);
     const std::uint32_t stops =

@@ -126,16 +126,22 @@ void copy_records(UploadLog& log, WorkFileWriter& work_file) {
 // smaller to win, so equal keys keep the order in which the logs are read.
 void merge_records(std::vector<std::unique_ptr<UploadLog>>& logs, WorkFileWriter& work_file) {
   std::vector<UploadLog*> active;
+  std::vector<double> keys;  // of the active logs' next records, side by side for the search
   for (auto& log : logs) {
-    if (log->advance()) active.push_back(log.get());
+    if (!log->advance()) continue;
+    active.push_back(log.get());
+    keys.push_back(log->key());
   }
   while (!active.empty()) {
     std::size_t next = 0;
-    for (std::size_t i = 1; i < active.size(); ++i) {
-      if (active[i]->key() < active[next]->key()) next = i;
-    }
+    for (std::size_t i = 1; i < keys.size(); ++i) next = keys[i] < keys[next] ? i : next;
     work_file.write(*active[next]);
-    if (!active[next]->advance()) active.erase(active.begin() + static_cast<std::ptrdiff_t>(next));
+    if (active[next]->advance()) {
+      keys[next] = active[next]->key();
+    } else {
+      active.erase(active.begin() + static_cast<std::ptrdiff_t>(next));
+      keys.erase(keys.begin() + static_cast<std::ptrdiff_t>(next));
+    }
   }
 }
 

@@ -241,11 +241,33 @@ double record_sort_key(std::string_view record_line) {
 }
 
 double upload_sort_key(std::string_view line, const UploadMarkers&) {
+  // A stamp of ten digits, as nearly every one is, is read in one pass without a branch per
+  // digit; one that also holds blanks skips them; any other goes to the general reader.
+  std::uint64_t digits_value = 0;
+  bool all_digits = true;
+  for (const std::size_t index : stamp_indexes) {
+    const auto tens = static_cast<unsigned>(static_cast<unsigned char>(line[index]) - '0');
+    const auto ones = static_cast<unsigned>(static_cast<unsigned char>(line[index + 1]) - '0');
+    all_digits &= tens < 10 && ones < 10;
+    digits_value = digits_value * 100 + tens * 10 + ones;
+  }
+  if (all_digits) return static_cast<double>(digits_value);
+  std::uint64_t value = 0;
+  bool plain = true;
+  for (const std::size_t index : stamp_indexes) {
+    for (std::size_t at = index; at < index + 2; ++at) {
+      const char c = line[at];
+      const auto digit = static_cast<unsigned>(static_cast<unsigned char>(c) - '0');
+      plain &= digit < 10 || c == ' ';
+      value = digit < 10 ? value * 10 + digit : value;
+    }
+  }
+  if (plain) return static_cast<double>(value);
   char stamp[stamp_width];
   for (int piece = 0; piece < 5; ++piece) {
     std::memcpy(stamp + 2 * piece, line.data() + stamp_indexes[piece], 2);
   }
-  return fast_numeric_value(std::string_view(stamp, stamp_width));
+  return numeric_value(std::string_view(stamp, stamp_width));
 }
 
 std::size_t work_record_size(std::string_view, const UploadMarkers& markers) {
