@@ -1,15 +1,19 @@
 #!/usr/bin/env bash
 # Times korvanix on a generated board against cp copying the same upload logs, and reports the
 # peak memory. Usage: bench/run-bench.sh [LINES] [NODES] [RUNS]
-# Builds into build-bench, works in a scratch directory, and prints the best of RUNS runs.
+# Builds korvanix into build-bench (or KORVANIX_BUILD_DIR), works in a scratch directory, and
+# prints the best of RUNS runs.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 lines=${1:-1000000}
 nodes=${2:-1}
 runs=${3:-5}
 
-"$root/scripts/build.sh" "$root/build-bench"
-korvanix="$root/build-bench/generator/korvanix"
+# KORVANIX_BUILD_DIR names another build directory; only korvanix is built there.
+build_dir=${KORVANIX_BUILD_DIR:-"$root/build-bench"}
+cmake -S "$root" -B "$build_dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKORVANIX_WERROR=ON >/dev/null
+cmake --build "$build_dir" -j "$(nproc)" --target korvanix >/dev/null
+korvanix="$build_dir/generator/korvanix"
 scratch=$(mktemp -d "${TMPDIR:-/tmp}/korvanix-bench.XXXXXX")
 trap 'rm -rf "$scratch"' EXIT
 python3 "$root/bench/make-bench-board.py" "$scratch" "$lines" "$nodes"
@@ -52,4 +56,5 @@ charts=$(ls "$scratch"/board/KORVANIX.[0-9]* | wc -l)
 echo "cp of the logs:                         ${cp_seconds} s, peak ${cp_memory} KiB"
 echo "korvanix, no chart files yet ($charts made): ${first_seconds} s, peak ${first_memory} KiB"
 echo "korvanix, replacing the chart files:    ${again_seconds} s, peak ${again_memory} KiB"
-awk -v k="$again_seconds" -v c="$cp_seconds" 'BEGIN { if (c > 0) printf "ratio korvanix / cp: %.1f\n", k / c }'
+awk -v f="$first_seconds" -v k="$again_seconds" -v c="$cp_seconds" \
+  'BEGIN { if (c > 0) printf "ratio korvanix / cp: %.1f with no chart files yet, %.1f replacing them\n", f / c, k / c }'

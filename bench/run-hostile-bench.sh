@@ -1,13 +1,17 @@
 #!/usr/bin/env bash
 # Peak memory (and time) of korvanix on hostile upload logs, next to a well-formed log of the
 # same line count. Usage: bench/run-hostile-bench.sh [HUGE_MIB]
-# Builds into build-bench, works in a scratch directory, prints one line per log.
+# Builds korvanix into build-bench (or KORVANIX_BUILD_DIR), works in a scratch directory, prints
+# one line per log.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 huge=${1:-64}
 
-"$root/scripts/build.sh" "$root/build-bench"
-korvanix="$root/build-bench/generator/korvanix"
+# KORVANIX_BUILD_DIR names another build directory; only korvanix is built there.
+build_dir=${KORVANIX_BUILD_DIR:-"$root/build-bench"}
+cmake -S "$root" -B "$build_dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKORVANIX_WERROR=ON >/dev/null
+cmake --build "$build_dir" -j "$(nproc)" --target korvanix >/dev/null
+korvanix="$build_dir/generator/korvanix"
 scratch=$(mktemp -d "${TMPDIR:-/tmp}/korvanix-hostile.XXXXXX")
 trap 'rm -rf "$scratch"' EXIT
 # The board of the large-log benchmark: 200 conferences in list mode 3, 201 charts.

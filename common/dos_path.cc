@@ -4,8 +4,8 @@
 #include <sys/stat.h>
 
 #include <memory>
-#include <utility>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "ascii.h"

@@ -221,7 +221,7 @@ void OutputFile::reserve(std::size_t size) {
   if (size <= capacity_) return;
   const std::size_t capacity = std::max(size, std::min(buffer_limit_, std::max(2 * capacity_, size)));
   auto grown = std::make_unique_for_overwrite<char[]>(capacity);
-  std::memcpy(grown.get(), buffer_.get(), used_);
+  if (used_ > 0) std::memcpy(grown.get(), buffer_.get(), used_);
   buffer_ = std::move(grown);
   capacity_ = capacity;
 }
@@ -233,7 +233,7 @@ void OutputFile::write(std::string_view bytes) {
     return;
   }
   reserve(used_ + bytes.size());
-  std::memcpy(buffer_.get() + used_, bytes.data(), bytes.size());
+  bytes.copy(buffer_.get() + used_, bytes.size());
   used_ += bytes.size();
 }
 

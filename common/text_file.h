@@ -3,8 +3,8 @@
 // lack one, and a byte 0x1A ends the file. Writing: every line ends with CR LF and no 0x1A is
 // written. Every failure is a RunTimeError naming the file by its DOS name.
 
-#include <filesystem>
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <optional>

@@ -64,7 +64,7 @@ class WorkFileWriter {
  public:
   WorkFileWriter(OutputFile& file, WorkRecordTaker* taker) : file_(file), taker_(taker) {}
 
-  void write(const UploadLog& log) {
+  inline void write(const UploadLog& log) {
     const std::size_t size = work_record_size(log.line(), log.markers());
     const std::size_t line_size = size + line_end.size();
     if (taker_ && !file_.extends_in_place(line_size)) taker_->keep_records();
@@ -157,8 +157,8 @@ void collect_into(std::string_view host_directory, std::span<const std::string> 
                   std::ostream& diagnostics, WorkRecordTaker* taker) {
   const std::string host(host_directory);
   OutputFile file = new_work_file(host);
-  const bool fresh = file.size_when_opened() == 0;
-  WorkFileWriter work_file(file, fresh ? taker : nullptr);
+  const bool only_this_run = file.size_when_opened() == 0;
+  WorkFileWriter work_file(file, only_this_run ? taker : nullptr);
   auto logs = open_upload_logs(host + std::string(host_upload_log_name), upload_logs, diagnostics);
   if (logs.size() == 1) {
     copy_records(*logs.front(), work_file);
@@ -166,7 +166,7 @@ void collect_into(std::string_view host_directory, std::span<const std::string> 
     merge_records(logs, work_file);
   }
   work_file.close();
-  if (fresh || !taker) return;
+  if (only_this_run || !taker) return;
   TextLineReader written(host + "korvanix.tmp");
   std::string_view record;
   while (written.read_line(record)) {

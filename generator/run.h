@@ -1,6 +1,7 @@
 #pragma once
-// The generator's run: host directory, configuration, collection, then every list the list mode
-// asks for, in ascending list number.
+// The generator's run: host directory, configuration, collection (which fills the rings of every
+// list as it writes the work file, so the work file is written once and not read back), then
+// every list the list mode asks for, in ascending list number.
 
 #include <vector>
 

@@ -1,6 +1,8 @@
 #pragma once
 // The ten latest uploads of each list: one pass over the work records fills a ring of ten slots
-// per list, and each list's slots are then put newest first and split into chart entries.
+// per list, and each list's slots are then put newest first and split into chart entries. The
+// run makes that pass while collection writes the work file, taking each record in place in the
+// work file's buffer; select_latest makes it by reading the finished file.
 
 #include <array>
 #include <string>
@@ -63,11 +65,11 @@ class LatestUploads {
   ChartEntries chart_entries(int list_number) const;
 
  private:
-  // A list's ten slots, each viewing its record: a record taken in place where it stands until
-  // keep_records copies it into the slot's own storage. Most records are overwritten in their
-  // ring before that, so they are never copied.
-  // Where a ring's next record goes, and one bit per slot that views a record taken in place.
-  // Kept apart from the records, so the states of all rings stay in the cache.
+  // Each ring is ten slots that view their records (records_), a record taken in place where it
+  // stands until keep_records copies it into the slot's own storage (kept_); most are overwritten
+  // in their ring before that and never copied. A ring's state says where its next record goes
+  // and, one bit per slot, which slots view a record taken in place; the states are kept apart
+  // from the records, so those of all rings stay in the cache.
   struct RingState {
     int position = 0;
     unsigned in_place = 0;

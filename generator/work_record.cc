@@ -115,17 +115,13 @@ inline std::size_t number_size_of(std::string_view line, const UploadMarkers& ma
   return size;
 }
 
-inline std::size_t name_size_of(const UploadMarkers& markers) {
-  return std::min(markers.upload - name_index, uploader_name_limit);
-}
+inline std::size_t name_size_of(const UploadMarkers& markers) { return uploader_name_size(markers); }
 
 inline std::size_t file_index_of(const UploadMarkers& markers) {
   return markers.upload + upload_marker.size();
 }
 
-inline std::size_t file_size_of(const UploadMarkers& markers) {
-  return markers.conference - file_index_of(markers) - 1;
-}
+inline std::size_t file_size_of(const UploadMarkers& markers) { return file_name_size(markers); }
 
 // Copies `size` bytes. The parts of a record are mostly short, and these are copied here in two
 // fixed-size moves that may overlap, without a call.
@@ -268,10 +264,6 @@ double upload_sort_key(std::string_view line, const UploadMarkers&) {
     std::memcpy(stamp + 2 * piece, line.data() + stamp_indexes[piece], 2);
   }
   return numeric_value(std::string_view(stamp, stamp_width));
-}
-
-std::size_t work_record_size(std::string_view, const UploadMarkers& markers) {
-  return conference_field_width + stamp_width + name_size_of(markers) + 1 + file_size_of(markers);
 }
 
 void write_work_record_line(std::string_view line, const UploadMarkers& markers, char* out) {

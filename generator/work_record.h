@@ -2,6 +2,7 @@
 // The host's upload-log lines and the work records of KORVANIX.TMP: which lines are uploads, how
 // one is cut into its parts, and how a record is written and read again.
 
+#include <algorithm>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -40,6 +41,17 @@ std::optional<UploadMarkers> find_upload_markers(std::string_view line);
 // The parts of the upload line `line`, whose markers find_upload_markers gave.
 UploadFields upload_fields(std::string_view line, const UploadMarkers& markers);
 
+// The lengths of the uploader name (from column 21 up to the marker, at most 21 characters) and
+// of the file name (after the marker up to the character before "conf:") of an upload line.
+inline std::size_t uploader_name_size(const UploadMarkers& markers) {
+  constexpr std::size_t name_index = 20;
+  return std::min(markers.upload - name_index, uploader_name_limit);
+}
+inline std::size_t file_name_size(const UploadMarkers& markers) {
+  constexpr std::size_t marker_and_blank = 5;
+  return markers.conference - markers.upload - marker_and_blank;
+}
+
 struct WorkRecord {
   std::string conference_field;  // the conference number, padded with blanks to 3 characters
   std::string stamp;             // year, month, day, hour and minute, 10 characters
@@ -66,7 +78,10 @@ inline std::size_t work_record_size(const UploadFields& fields) {
 void write_work_record_line(const UploadFields& fields, char* out);
 
 // As work_record_size and write_work_record_line for the parts of an upload line and its markers.
-std::size_t work_record_size(std::string_view line, const UploadMarkers& markers);
+inline std::size_t work_record_size(std::string_view, const UploadMarkers& markers) {
+  return conference_field_width + stamp_width + uploader_name_size(markers) + 1 +
+         file_name_size(markers);
+}
 void write_work_record_line(std::string_view line, const UploadMarkers& markers, char* out);
 
 // The work record as the line of the work file that holds it, without its line end.

@@ -139,15 +139,15 @@ TEST_F(NodeLogs, HandsOnEveryRecordOfTheWorkFileInItsOrder) {
 
 TEST_F(NodeLogs, RecordsHandedOnStayWhereTheyAreUntilKept) {
   std::string many;
-  for (int day = 0; day < 30000; ++day) {
-    many += node_line(0, day / 60 % 24, day % 60, "MANY" + std::to_string(day) + ".ZIP");
+  for (int upload = 0; upload < 40000; ++upload) {
+    many += "U 96-03-01 10:00 #1 Sysop up MANY" + std::to_string(upload) + ".ZIP conf:5 1b\r\n";
   }
   write_file("HOST/UDLOG0.TXT", many);
   const HandedOn alone = handed_on({});
-  EXPECT_EQ(alone.records.size(), 30000u);
+  EXPECT_EQ(alone.records.size(), 40000u);
   EXPECT_EQ(alone.records, alone.work_file_lines);
   const HandedOn merged = handed_on({"NODE1\\UDLOG1.TXT"});
-  EXPECT_EQ(merged.records.size(), 30003u);
+  EXPECT_EQ(merged.records.size(), 40003u);
   EXPECT_EQ(merged.records, merged.work_file_lines);
 }
 

@@ -140,7 +140,10 @@ TEST(LatestUploads, RecordsTakenInPlaceAreCopiedWhenKept) {
   for (int batch = 0; batch < 3; ++batch) {
     std::vector<std::string> records;
     for (int tag = 1; tag <= 7; ++tag) {
-      records.push_back(record(tag % 2 ? "5" : "12", batch * 7 + tag, tag, batch * 10 + tag));
+      // Conference 5 or 12, stamped 96-03-1b 12:0t, uploaded by "U<batch><tag>".
+      const std::string stamp = "96031" + std::to_string(batch) + "120" + std::to_string(tag);
+      records.push_back((tag % 2 ? "5  " : "12 ") + stamp + "U" + std::to_string(batch) +
+                        std::to_string(tag) + "\xFF" + "F.ZIP");
     }
     buffer.clear();
     for (const std::string& line : records) buffer += line;
