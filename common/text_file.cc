@@ -265,7 +265,10 @@ void replace_file_atomically(std::string_view dos_name,
                              const std::function<void(OutputFile&)>& write) {
   const std::filesystem::path target = resolve_dos_name(dos_name);
   std::filesystem::path temporary = target;
-  temporary += ".korvanix-new-" + std::to_string(::getpid());
+  // One fixed name per file: a run killed before its rename leaves at most this one file, which
+  // the next run of the same program empties and renames away. Only one run works in a directory
+  // at a time.
+  temporary += ".korvanix-new";
   try {
     OutputFile file(temporary, dos_name);
     write(file);
