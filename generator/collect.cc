@@ -133,8 +133,14 @@ void merge_records(std::vector<std::unique_ptr<UploadLog>>& logs, WorkFileWriter
     keys.push_back(log->key());
   }
   while (!active.empty()) {
+    // Which log comes next is as good as random, so the search selects without branching.
     std::size_t next = 0;
-    for (std::size_t i = 1; i < keys.size(); ++i) next = keys[i] < keys[next] ? i : next;
+    double next_key = keys[0];
+    for (std::size_t i = 1; i < keys.size(); ++i) {
+      const bool smaller = keys[i] < next_key;
+      next = smaller ? i : next;
+      next_key = smaller ? keys[i] : next_key;
+    }
     work_file.write(*active[next]);
     if (active[next]->advance()) {
       keys[next] = active[next]->key();
