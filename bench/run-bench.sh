@@ -21,10 +21,13 @@ logs=("$scratch"/host/UDLOG*.TXT)
 echo "logs: ${#logs[@]} file(s), $(cat "${logs[@]}" | wc -c) bytes, $lines upload lines"
 
 # Each measurement prints "seconds max-resident-KiB" (the wall clock to the microsecond, the peak
-# memory from GNU time); the best time of the runs is kept.
+# memory from GNU time); the best time of the runs is kept. The first command makes ready and is
+# not timed (deleting a large file costs time of its own), the second is timed.
 measure() {
-  local best="" line start end
+  local best="" line start end prepare=$1
+  shift
   for _ in $(seq "$runs"); do
+    "$prepare"
     start=$EPOCHREALTIME
     "$@" >/dev/null
     end=$EPOCHREALTIME
@@ -36,22 +39,21 @@ measure() {
   echo "$best"
 }
 
-copy_logs() {
-  rm -rf "$scratch/copy" && mkdir "$scratch/copy"
-  /usr/bin/time -o "$scratch/time" -f "%e %M" cp "${logs[@]}" "$scratch/copy/"
-}
+empty_copy() { rm -rf "$scratch/copy" && mkdir "$scratch/copy"; }
+copy_logs() { /usr/bin/time -o "$scratch/time" -f "%e %M" cp "${logs[@]}" "$scratch/copy/"; }
+no_charts() { rm -f "$scratch"/board/KORVANIX.[0-9]* "$scratch/host/KORVANIX.TMP"; }
+nothing() { :; }
 run_korvanix() {
   (cd "$scratch/board" && vantrel="$scratch/host" /usr/bin/time -o "$scratch/time" -f "%e %M" \
     "$korvanix" </dev/null)
 }
-first_run() {
-  rm -f "$scratch"/board/KORVANIX.[0-9]* "$scratch/host/KORVANIX.TMP"
-  run_korvanix
-}
 
-read -r cp_seconds cp_memory < <(measure copy_logs)
-read -r first_seconds first_memory < <(measure first_run)
-read -r again_seconds again_memory < <(measure run_korvanix)
+read -r cp_seconds cp_memory < <(measure empty_copy copy_logs)
+read -r first_seconds first_memory < <(measure no_charts run_korvanix)
+# One untimed run first, so every timed run replaces charts that a replacing run wrote, as it
+# does from the second scheduled run on.
+run_korvanix >/dev/null
+read -r again_seconds again_memory < <(measure nothing run_korvanix)
 charts=$(ls "$scratch"/board/KORVANIX.[0-9]* | wc -l)
 echo "cp of the logs:                         ${cp_seconds} s, peak ${cp_memory} KiB"
 echo "korvanix, no chart files yet ($charts made): ${first_seconds} s, peak ${first_memory} KiB"
