@@ -318,17 +318,32 @@ std::optional<RunTimeError> reading_error(std::string_view dos_name) {
   return std::nullopt;
 }
 
-void append_text_file(std::string_view dos_name, OutputFile& out) {
-  const ClosingDescriptor descriptor(open_for_reading(dos_name));
-  std::vector<char> chunk(read_buffer_size);
+namespace {
+
+void append_open_text_file(int descriptor, std::string_view dos_name, OutputFile& out) {
+  const ClosingDescriptor closing(descriptor);
+  const auto chunk = std::make_unique_for_overwrite<char[]>(read_buffer_size);
   for (;;) {
-    const ssize_t count = read_some(descriptor.value, chunk.data(), chunk.size());
+    const ssize_t count = read_some(descriptor, chunk.get(), read_buffer_size);
     if (count < 0) throw file_error(errno, FileAccess::read, dos_name);
-    const std::string_view piece(chunk.data(), static_cast<std::size_t>(count));
+    const std::string_view piece(chunk.get(), static_cast<std::size_t>(count));
     const std::size_t mark = piece.find(end_of_file_mark);
     out.write(piece.substr(0, mark));
     if (count == 0 || mark != std::string_view::npos) return;
   }
+}
+
+}  // namespace
+
+void append_text_file(std::string_view dos_name, OutputFile& out) {
+  append_open_text_file(open_for_reading(dos_name), dos_name, out);
+}
+
+std::optional<RunTimeError> append_readable_text_file(std::string_view dos_name, OutputFile& out) {
+  auto opened = try_open_for_reading(dos_name);
+  if (auto* error = std::get_if<RunTimeError>(&opened)) return std::move(*error);
+  append_open_text_file(std::get<int>(opened), dos_name, out);
+  return std::nullopt;
 }
 
 void delete_file(std::string_view dos_name) {

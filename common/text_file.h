@@ -133,6 +133,10 @@ std::optional<RunTimeError> reading_error(std::string_view dos_name);
 // 0x1A byte, or whole when it has none, through a bounded buffer.
 void append_text_file(std::string_view dos_name, OutputFile& out);
 
+// As append_text_file, opening the file once: the error that opening it gives ("File not found",
+// ...), with nothing appended, or nullopt once it is appended. A read that fails later throws.
+std::optional<RunTimeError> append_readable_text_file(std::string_view dos_name, OutputFile& out);
+
 // Deletes the file `dos_name`; "File not found" when there is none.
 void delete_file(std::string_view dos_name);
 

@@ -38,11 +38,9 @@ void link_chart(int list_number, const PositionList& pre_file_list, int pre_file
   if (!is_file(temporary_chart_file_name)) return;
   replace_file_atomically(chart_file_name(list_number), [&](OutputFile& chart_file) {
     for (const std::string& source : link_sources(pre_file_list, pre_file_count)) {
-      if (const auto error = reading_error(source)) {
+      if (const auto error = append_readable_text_file(source, chart_file)) {
         diagnostics << error->name() << " - " << source << '\n';
-        continue;
       }
-      append_text_file(source, chart_file);
     }
   });
   delete_file(temporary_chart_file_name);

@@ -180,5 +180,26 @@ TEST(RenameOver, ReplacesTheTargetOrReportsItsNameAndKeepsTheSource) {
   EXPECT_EQ(read_file("DIR/INSIDE.TXT"), "kept");
 }
 
+TEST(AppendReadableTextFile, AppendsUpToTheMarkOrGivesTheErrorAndAppendsNothing) {
+  TempDirectory directory;
+  write_file("Head.Ans",
+             "head\r\n\x1A"
+             "SAUCE00");
+  std::filesystem::create_directory("DIR");
+  {
+    OutputFile out(resolve_dos_name("OUT.TXT"), "OUT.TXT");
+    EXPECT_EQ(append_readable_text_file("HEAD.ANS", out), std::nullopt);
+    const auto missing = append_readable_text_file("NOPE.ANS", out);
+    ASSERT_TRUE(missing);
+    EXPECT_EQ(missing->name(), error_name::file_not_found);
+    EXPECT_EQ(missing->detail(), "NOPE.ANS");
+    const auto directory_error = append_readable_text_file("dir", out);
+    ASSERT_TRUE(directory_error);
+    EXPECT_EQ(directory_error->name(), error_name::path_file_access_error);
+    out.close();
+  }
+  EXPECT_EQ(read_file("OUT.TXT"), "head\r\n");
+}
+
 }  // namespace
 }  // namespace korvanix
