@@ -2,10 +2,12 @@
 
 #include <fcntl.h>
 #include <sys/mman.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <csignal>
 #include <atomic>
 #include <cerrno>
 #include <cstring>
@@ -49,6 +51,9 @@ ReaderProcess::ReaderProcess(const std::vector<WatchedFile>& files) {
   pid_ = ::fork();
   if (pid_ < 0) throw std::runtime_error("fork failed");
   if (pid_ != 0) return;
+  // A test killed from outside (a ctest timeout) must not leave its reader spinning.
+  ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+  if (::getppid() == 1) ::_exit(3);
   try {
     keep_reading(files);
   } catch (...) {
