@@ -76,4 +76,8 @@ int report_run_time_error(const RunTimeError& error) {
   return run_time_error_exit_code;
 }
 
+int report_unexpected_error(const std::exception& error) {
+  return report_run_time_error(RunTimeError(error_name::device_io_error, error.what()));
+}
+
 }  // namespace korvanix

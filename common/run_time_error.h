@@ -2,6 +2,7 @@
 // The one error type of both programs: a run-time error ends the run with its name (the text the
 // sysop sees, such as "File not found") and an optional detail line naming the file.
 
+#include <exception>
 #include <iosfwd>
 #include <stdexcept>
 #include <string>
@@ -50,5 +51,9 @@ void write_error_report(std::ostream& out, const RunTimeError& error);
 // Writes the report to standard error, waits for one key when standard input is a terminal, and
 // returns the exit code 255.
 int report_run_time_error(const RunTimeError& error);
+
+// The last resort of each `main`: any other failure is reported as a "Device I/O error" naming
+// what went wrong, with the same report and exit code.
+int report_unexpected_error(const std::exception& error);
 
 }  // namespace korvanix

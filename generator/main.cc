@@ -16,8 +16,7 @@ int main() {
   } catch (const korvanix::RunTimeError& error) {
     return korvanix::report_run_time_error(error);
   } catch (const std::exception& error) {
-    return korvanix::report_run_time_error(
-        korvanix::RunTimeError(korvanix::error_name::device_io_error, error.what()));
+    return korvanix::report_unexpected_error(error);
   }
   return 0;
 }
