@@ -163,12 +163,9 @@ TEST_F(ManagerSave, KilledWhileSavingLeavesTheOldFileOrTheNewOne) {
   EXPECT_GT(tally.reads, 0);
   EXPECT_EQ(tally.missing, 0);
   EXPECT_EQ(tally.unexpected, 0) << "a partial KORVANIX.CFG was read:\n" << tally.first_unexpected;
-  // After a start that is let end, nothing but the file and the pre-file is left: no temporary
-  // file of a stopped save stays behind.
-  TerminalSession next(manager());
-  EXPECT_TRUE(next.wait_for(command_prompt));
-  next.type("X");
-  EXPECT_EQ(next.wait().exit_code, 0);
+  // After a save that is let end, nothing but the file and the pre-file is left: the temporary
+  // file of a stopped save is the one the next save writes and renames away.
+  EXPECT_EQ(save_with_list_mode('2'), files[2]);
   std::vector<std::string> names;
   for (const auto& entry : std::filesystem::directory_iterator(board)) {
     names.push_back(entry.path().filename().string());
