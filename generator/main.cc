@@ -1,5 +1,6 @@
-// korvanix: makes the chart files of the ten latest uploads. No arguments; everything comes from
-// KORVANIX.CFG in the current directory and the host directory that `vantrel` names.
+// korvanix: makes the chart files of the ten latest uploads. No arguments but --help and
+// --version; everything comes from KORVANIX.CFG in the current directory and the host directory
+// that `vantrel` names.
 
 #include <csignal>
 #include <exception>
@@ -7,7 +8,12 @@
 #include "run.h"
 #include "run_time_error.h"
 
-int main() {
+int main(int argc, char** argv) {
+  // Answered before anything is read or written: a mistyped cron line makes no charts.
+  if (const auto exit_code =
+          korvanix::answer_plain_command_line(korvanix::generator_usage, argc, argv)) {
+    return *exit_code;
+  }
   // Over a file size limit (ulimit -f) a write then fails as a full disk does and is reported,
   // and the temporary file is removed, instead of the signal ending the run without a word.
   std::signal(SIGXFSZ, SIG_IGN);

@@ -5,11 +5,21 @@
 
 #include <vector>
 
+#include "command_line.h"
 #include "config_file.h"
+#include "run_time_error.h"
 
 namespace korvanix {
 
 inline constexpr std::string_view generator_config_file_name = "korvanix.cfg";
+
+// korvanix takes no arguments: everything comes from KORVANIX.CFG and `vantrel`.
+inline constexpr ProgramUsage generator_usage{
+    "korvanix",
+    "usage: korvanix [--help | --version]\n"
+    "Makes the latest-uploads charts (KORVANIX.000 ...) in the current directory from\n"
+    "KORVANIX.CFG there and the upload logs of the host directory that vantrel names.\n",
+    run_time_error_exit_code};
 
 // The list numbers a run makes, ascending: the main list (mode 1 or 3) and the single lists (any
 // mode but 1), each only where the conference name table has a name for the number. Empty in

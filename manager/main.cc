@@ -1,5 +1,6 @@
 // korvacfg: the configuration manager, an 80x25 menu program that shows and edits KORVANIX.CFG in
-// the current directory. No arguments. Every save starts the manager afresh.
+// the current directory. No arguments but --help and --version. Every save starts the manager
+// afresh.
 
 #include <csignal>
 #include <exception>
@@ -10,7 +11,12 @@
 #include "screen.h"
 #include "terminal.h"
 
-int main() {
+int main(int argc, char** argv) {
+  // Answered before the terminal or any file is touched.
+  if (const auto exit_code =
+          korvanix::answer_plain_command_line(korvanix::manager_usage, argc, argv)) {
+    return *exit_code;
+  }
   // Over a file size limit (ulimit -f) a save then fails as on a full disk: reported after the
   // terminal is restored, with the temporary file removed and KORVANIX.CFG untouched.
   std::signal(SIGXFSZ, SIG_IGN);

@@ -4,10 +4,12 @@
 
 #include <string>
 
+#include "command_line.h"
 #include "config_file.h"
 #include "console.h"
 #include "keys.h"
 #include "outcome.h"
+#include "run_time_error.h"
 #include "screen.h"
 
 namespace korvanix {
@@ -15,6 +17,14 @@ namespace korvanix {
 inline constexpr std::string_view manager_title =
     "!KORVANIX CONFiGURATiON-MANAGER-PROGRAMM BY QUiNTOR V. OF ZaNtO/Fendro!";
 inline constexpr std::string_view host_installation_file = "QORLIND.CF0";
+
+// korvacfg takes no arguments; it edits KORVANIX.CFG in the current directory.
+inline constexpr ProgramUsage manager_usage{
+    "korvacfg",
+    "usage: korvacfg [--help | --version]\n"
+    "Edits KORVANIX.CFG in the current directory on an 80x25 UTF-8 terminal;\n"
+    "vantrel names the host directory, which holds QORLIND.CF0.\n",
+    run_time_error_exit_code};
 
 // The mode word the main screen shows for a list mode; empty outside 0-3.
 std::string_view mode_word(int list_mode);

@@ -1,28 +1,42 @@
-// korvaview FILE...: shows code page 437 ANSI files on a UTF-8 terminal as a caller sees them.
+// korvaview [--html] FILE...: shows code page 437 ANSI files on a UTF-8 terminal as a caller sees
+// them, or writes them as one web page.
 
 #include <iostream>
 #include <string>
 #include <vector>
 
+#include "html_page.h"
 #include "preview.h"
 #include "run_time_error.h"
+#include "viewer_options.h"
 
 namespace {
 
-constexpr int failure_exit_code = 1;
-constexpr int usage_exit_code = 2;
+constexpr int failure_exit_code = korvanix::viewer_usage.write_failure_exit_code;
+
+// The page's title: the names as given, one blank between them.
+std::string page_title(const std::vector<std::string>& names) {
+  std::string title;
+  for (const std::string& name : names) title += (title.empty() ? "" : " ") + name;
+  return title;
+}
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc < 2) {
-    std::cerr << "usage: korvaview FILE...\n";
-    return usage_exit_code;
+  const korvanix::ViewerCommandLine command_line =
+      korvanix::parse_viewer_command_line(std::vector<std::string_view>(argv + 1, argv + argc));
+  if (command_line.command.action != korvanix::CommandLineAction::run) {
+    return korvanix::answer_command_line(korvanix::viewer_usage, command_line.command);
   }
   try {
-    const std::vector<std::string> names(argv + 1, argv + argc);
-    std::cout << korvanix::preview_files(names) << std::flush;
-    if (std::cout) return 0;
+    const std::vector<std::string> contents = korvanix::read_viewed_files(command_line.files);
+    if (command_line.output == korvanix::ViewerOutput::html) {
+      std::cout << korvanix::render_html(page_title(command_line.files), contents);
+    } else {
+      std::cout << korvanix::preview_texts(contents);
+    }
+    if (std::cout.flush()) return 0;
     std::cerr << "korvaview: the preview could not be written to standard output\n";
     return failure_exit_code;
   } catch (const korvanix::RunTimeError& error) {

@@ -9,18 +9,22 @@
 
 namespace korvanix {
 
-// The preview of `cp437_bytes`. The text ends at the first 0x1A, so a SAUCE record after the
-// end-of-file mark is not shown. A control sequence (ESC "[", parameter bytes 0x30-0x3F,
-// intermediate bytes 0x20-0x2F, a final byte 0x40-0x7E) is copied unchanged; an ESC that starts
-// no complete sequence shows as its glyph, so no stray ESC reaches the terminal. CR LF, a lone
-// CR and a lone LF each end a line, as both programs read text. A last line that shows anything
-// gets a line end, so what follows starts in column 1.
+// The preview of `cp437_bytes`, read as AnsiPieces: the text ends at the first 0x1A, a control
+// sequence is copied unchanged, an ESC that starts no complete sequence shows as its glyph (so
+// no stray ESC reaches the terminal), every line end becomes "\n", and a last line that shows
+// anything gets one.
 std::string preview_ansi(std::string_view cp437_bytes);
 
-// The previews of the files `dos_names`, one after another as the board would show them, read
-// whole before anything is returned. When any control sequence was passed, a colour reset
-// (ESC "[0m") ends the text, so the colours do not run on into the shell. A file that cannot be
-// read is a RunTimeError naming it.
+// The contents of the files `dos_names` (DOS names, found without regard to case), each read
+// whole. A file that cannot be read is a RunTimeError naming it.
+std::vector<std::string> read_viewed_files(const std::vector<std::string>& dos_names);
+
+// The previews of `contents`, one after another as the board would show them. When any control
+// sequence was passed, a colour reset (ESC "[0m") ends the text, so the colours do not run on
+// into the shell.
+std::string preview_texts(const std::vector<std::string>& contents);
+
+// The previews of the files `dos_names`, all read before anything is returned.
 std::string preview_files(const std::vector<std::string>& dos_names);
 
 }  // namespace korvanix

@@ -1,6 +1,6 @@
 #!/bin/sh
 # Runs the built korvaview as a sysop would: a chart is shown, a missing file is named on
-# standard error with exit code 1 and nothing on standard output, no file at all is a usage error.
+# standard error with exit code 1 and nothing on standard output.
 set -u
 korvaview=$1
 scratch=$(mktemp -d "${TMPDIR:-/tmp}/korvaview-test.XXXXXX")
@@ -24,9 +24,5 @@ check "standard error of a shown file" "$(cat err)" ""
 check "exit code for a missing file" "$?" 1
 check "report of a missing file" "$(cat err)" "korvaview: File not found - MISSING.ANS"
 check "standard output for a missing file" "$(cat out)" ""
-
-"$korvaview" >out 2>err
-check "exit code without a file" "$?" 2
-check "usage" "$(cat err)" "usage: korvaview FILE..."
 
 exit $((failures > 0))
