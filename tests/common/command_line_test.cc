@@ -1,0 +1,33 @@
+#include "command_line.h"
+
+#include <gtest/gtest.h>
+
+namespace korvanix {
+namespace {
+
+TEST(PlainCommandLine, RunsWithoutArgumentsAnswersOneOptionAndRefusesTheRest) {
+  using enum CommandLineAction;
+  const struct {
+    std::vector<std::string_view> arguments;
+    CommandLine expected;
+  } cases[] = {
+      {{}, {run, ""}},
+      {{"--help"}, {show_help, ""}},
+      {{"--version"}, {show_version, ""}},
+      {{"-h"}, {usage_error, "unexpected argument \"-h\""}},
+      {{"--HELP"}, {usage_error, "unexpected argument \"--HELP\""}},
+      {{"KORVANIX.CFG"}, {usage_error, "unexpected argument \"KORVANIX.CFG\""}},
+      {{""}, {usage_error, "unexpected argument \"\""}},
+      {{"--"}, {usage_error, "unexpected argument \"--\""}},
+      {{"--help", "now"}, {usage_error, "unexpected argument \"now\""}},
+      {{"--version", "--help"}, {usage_error, "unexpected argument \"--help\""}},
+      {{"x", "--help"}, {usage_error, "unexpected argument \"x\""}},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(parse_plain_command_line(c.arguments), c.expected)
+        << ::testing::PrintToString(c.arguments);
+  }
+}
+
+}  // namespace
+}  // namespace korvanix
