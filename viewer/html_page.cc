@@ -62,7 +62,7 @@ std::string style_sheet() {
   std::string sheet = "<style>\nhtml, body { margin: 0; background: #000000; }\n";
   sheet += "pre { margin: 0; padding: 1em; color: " + std::string(palette[light_grey]) +
            "; background: #000000; font-family: " + std::string(font_stack) +
-           "; line-height: 1.2; }\n";
+           "; line-height: 1.17; }\n";
   for (std::size_t i = 0; i < palette.size(); ++i) {
     sheet += ".f" + std::to_string(i) + " { color: " + std::string(palette[i]) + "; }\n";
   }

@@ -51,7 +51,7 @@ TEST(HtmlPage, ShowsGlyphsInColourSpansThatCloseAtEveryLineEnd) {
   }
 }
 
-// The whole page of a small chart, checked in a browser: the head, the style sheet with every
+// The whole page of a small chart, looked at in a browser: the head, the style sheet with every
 // class, the title escaped, the chart in its colours on black.
 TEST(HtmlPage, IsOneSelfContainedPage) {
   const std::string page =
