@@ -3,7 +3,7 @@
 # again: it does nothing once everything is there.
 set -euo pipefail
 
-packages=(cmake make g++ clang libclang-rt-14-dev libgtest-dev libncurses-dev tmux groff-base man-db "$@")
+packages=(cmake make g++ clang libclang-rt-14-dev libgtest-dev libncurses-dev tmux groff-base man-db chromium "$@")
 missing=()
 for package in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed' ||
