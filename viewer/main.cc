@@ -37,7 +37,7 @@ int main(int argc, char** argv) {
       std::cout << korvanix::preview_texts(contents);
     }
     if (std::cout.flush()) return 0;
-    std::cerr << "korvaview: the preview could not be written to standard output\n";
+    std::cerr << "korvaview: standard output could not be written\n";
     return failure_exit_code;
   } catch (const korvanix::RunTimeError& error) {
     std::cerr << "korvaview: " << error.name();
