@@ -58,6 +58,8 @@ int cursor_count(std::string_view parameters) {
   return std::max(count, 1);
 }
 
+// At a line height of 1.17 the box lines of one row meet those of the next in the common
+// monospace fonts, as on the PC screen.
 std::string style_sheet() {
   std::string sheet = "<style>\nhtml, body { margin: 0; background: #000000; }\n";
   sheet += "pre { margin: 0; padding: 1em; color: " + std::string(palette[light_grey]) +
