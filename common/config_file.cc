@@ -9,6 +9,9 @@
 
 namespace korvanix {
 
+// The file is read with lines cut where its readers cut them.
+static_assert(longest_config_line == longest_text_line);
+
 namespace {
 
 enum class Reader { generator, manager };
@@ -40,6 +43,7 @@ class ConfigReader {
   explicit ConfigReader(Reader reader) : reader_(reader) {}
 
   void take(std::string_view line) {
+    line = line.substr(0, longest_config_line);
     if (line.size() < 10 || line[9] != '=' || line[0] == ';') return;
     const std::string k9(trim_trailing_blanks(upper_key(line, 9)));
     const std::string k7 = upper_key(line, 7);
@@ -113,10 +117,20 @@ class ConfigReader {
   bool any_upload_log_line_ = false;
 };
 
-ConfigTables read_config(std::string_view text, Reader reader, std::string_view host_directory) {
+ConfigTables read_config(const ConfigLineSource& next_line, Reader reader,
+                         std::string_view host_directory) {
   ConfigReader config_reader(reader);
-  for (const std::string& line : split_text_lines(text)) config_reader.take(line);
+  std::string_view line;
+  while (next_line(line)) config_reader.take(line);
   return config_reader.finish(host_directory);
+}
+
+ConfigLineSource lines_of(std::string_view text) {
+  return [lines = split_text_lines(text), next = std::size_t{0}](std::string_view& line) mutable {
+    if (next == lines.size()) return false;
+    line = lines[next++];
+    return true;
+  };
 }
 
 bool is_blank(std::string_view text) { return trim_blanks(text).empty(); }
@@ -136,11 +150,19 @@ void append_name_section(std::string& out, const PositionList& list, std::string
 }  // namespace
 
 ConfigTables read_generator_config(std::string_view text) {
-  return read_config(text, Reader::generator, {});
+  return read_generator_config(lines_of(text));
+}
+
+ConfigTables read_generator_config(const ConfigLineSource& next_line) {
+  return read_config(next_line, Reader::generator, {});
 }
 
 ConfigTables read_manager_config(std::string_view text, std::string_view host_directory) {
-  return read_config(text, Reader::manager, host_directory);
+  return read_manager_config(lines_of(text), host_directory);
+}
+
+ConfigTables read_manager_config(const ConfigLineSource& next_line, std::string_view host_directory) {
+  return read_config(next_line, Reader::manager, host_directory);
 }
 
 std::string render_config_file(const ConfigTables& tables) {

@@ -1,8 +1,10 @@
 #pragma once
 // The configuration file KORVANIX.CFG: its tables, the generator's and the manager's readers, and
-// the writer. Readers and writer work on text; only the callers touch the disk.
+// the writer. Readers take text or a source of lines, the writer gives text; only the callers
+// touch the disk.
 
 #include <array>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -36,16 +38,23 @@ struct ConfigTables {
   bool operator==(const ConfigTables&) const = default;
 };
 
+// Gives the configuration's next line, without its line end, into `line`; false after the last.
+// A line longer than longest_config_line counts as its first longest_config_line bytes.
+using ConfigLineSource = std::function<bool(std::string_view& line)>;
+inline constexpr std::size_t longest_config_line = 65536;
+
 // The generator's reading: descriptions with trailing blanks removed, the conference list kept,
 // entry 0 named "No Conference" once a conference is stored, CON_NUM from columns 11-13. The
 // upload-log section fills the upload-log list with its non-empty names (no default entry).
 // Values beyond the tables' bounds are the run-time error "Subscript out of range".
 ConfigTables read_generator_config(std::string_view text);
+ConfigTables read_generator_config(const ConfigLineSource& next_line);
 
 // The manager's reading: descriptions padded with blanks to 13 characters, CON_NUM from column 11
 // to the end of the line, no conference list. Every LOG_FiLE line of the upload-log section takes
 // the next position; a file without any gets host_directory + "UDLOG0.TXT" at position 1.
 ConfigTables read_manager_config(std::string_view text, std::string_view host_directory);
+ConfigTables read_manager_config(const ConfigLineSource& next_line, std::string_view host_directory);
 
 // The whole file as the manager writes it, every line ending in CR LF.
 std::string render_config_file(const ConfigTables& tables);

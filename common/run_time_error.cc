@@ -44,10 +44,10 @@ RunTimeError file_error(int error_number, FileAccess access, std::string_view do
   return RunTimeError(name, std::string(dos_name));
 }
 
-void write_error_report(std::ostream& out, const RunTimeError& error) {
+void write_error_report(std::ostream& out, const RunTimeError& error, KeyWait key_wait) {
   out << error.name() << '\n';
   if (!error.detail().empty()) out << error.detail() << '\n';
-  out << "Hit any key to return to system\n";
+  if (key_wait == KeyWait::yes) out << "Hit any key to return to system\n";
 }
 
 namespace {
@@ -70,9 +70,10 @@ void wait_for_one_key() {
 
 int report_run_time_error(const RunTimeError& error) {
   std::cout.flush();
-  write_error_report(std::cerr, error);
+  const KeyWait key_wait = isatty(STDIN_FILENO) ? KeyWait::yes : KeyWait::no;
+  write_error_report(std::cerr, error, key_wait);
   std::cerr.flush();
-  if (isatty(STDIN_FILENO)) wait_for_one_key();
+  if (key_wait == KeyWait::yes) wait_for_one_key();
   return run_time_error_exit_code;
 }
 

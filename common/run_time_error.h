@@ -44,12 +44,16 @@ RunTimeError file_error(int error_number, FileAccess access, std::string_view do
 // The exit code of a run that ended in a run-time error.
 inline constexpr int run_time_error_exit_code = 255;
 
-// Writes the error report: the name on its own line, the detail line when there is one, then
-// "Hit any key to return to system". Every line ends with a line feed.
-void write_error_report(std::ostream& out, const RunTimeError& error);
+// Whether the program waits for a key after its report, which then asks for one.
+enum class KeyWait : bool { no, yes };
 
-// Writes the report to standard error, waits for one key when standard input is a terminal, and
-// returns the exit code 255.
+// Writes the error report: the name on its own line, the detail line when there is one, then,
+// when the program waits for a key, "Hit any key to return to system". Every line ends with a
+// line feed.
+void write_error_report(std::ostream& out, const RunTimeError& error, KeyWait key_wait);
+
+// Writes the report to standard error and, only when standard input is a terminal, asks for a key
+// and waits for one; returns the exit code 255.
 int report_run_time_error(const RunTimeError& error);
 
 // The last resort of each `main`: any other failure is reported as a "Device I/O error" naming

@@ -23,8 +23,9 @@ constexpr std::size_t read_buffer_size = 64 * 1024;
 
 // A descriptor open for reading, or the error that stopped it.
 std::variant<int, RunTimeError> try_open_for_reading(std::string_view dos_name) {
+  // A name that can name no file (on a drive that is not mapped) is a file that is not there.
   const auto path = try_resolve_dos_name(dos_name);
-  if (!path) return RunTimeError(error_name::path_not_found, std::string(dos_name));
+  if (!path) return RunTimeError(error_name::file_not_found, std::string(dos_name));
   int descriptor = -1;
   do {
     descriptor = ::open(path->c_str(), O_RDONLY | O_CLOEXEC);
@@ -99,8 +100,14 @@ std::vector<std::string> split_text_lines(std::string_view content) {
   return lines;
 }
 
-TextLineReader::TextLineReader(std::string_view dos_name)
-    : dos_name_(dos_name), descriptor_(open_for_reading(dos_name)), buffer_(read_buffer_size) {}
+// A line that stands whole in the buffer is never too long, so the usual line needs no check.
+static_assert(read_buffer_size <= longest_text_line);
+
+TextLineReader::TextLineReader(std::string_view dos_name, LongLine long_line)
+    : dos_name_(dos_name),
+      long_line_(long_line),
+      descriptor_(open_for_reading(dos_name)),
+      buffer_(read_buffer_size) {}
 
 TextLineReader::~TextLineReader() {
   if (descriptor_ >= 0) ::close(descriptor_);
@@ -142,10 +149,11 @@ bool TextLineReader::read_line(std::string_view& line) {
   }
   carry_.clear();
   bool any = false;
+  bool overlong = false;
   for (;;) {
     if (begin_ == end_ && !fill()) {
       line = carry_;
-      return any;
+      return any && !(overlong && long_line_ == LongLine::skip);
     }
     if (skip_line_feed_) {
       skip_line_feed_ = false;
@@ -158,26 +166,42 @@ bool TextLineReader::read_line(std::string_view& line) {
     const char* stop = find_line_stop(start, buffer_.data() + end_);
     const auto length = static_cast<std::size_t>(stop - start);
     if (stop == buffer_.data() + end_) {
-      carry_.append(start, length);
+      keep(start, length, overlong);
       any = true;
       begin_ = end_;
       continue;
     }
-    if (carry_.empty()) {
+    if (carry_.empty() && !overlong) {
       line = std::string_view(start, length);
     } else {
-      carry_.append(start, length);
+      keep(start, length, overlong);
       line = carry_;
     }
-    if (*stop == end_of_file_mark) {
+    const bool at_mark = *stop == end_of_file_mark;
+    if (at_mark) {
       at_end_ = true;
       begin_ = end_ = 0;
-      return any || length > 0;
+    } else {
+      begin_ += length + 1;
+      skip_line_feed_ = *stop == '\r';
     }
-    begin_ += length + 1;
-    skip_line_feed_ = *stop == '\r';
-    return true;
+    if (overlong && long_line_ == LongLine::skip) {
+      if (at_mark) return false;
+      carry_.clear();
+      any = false;
+      overlong = false;
+      continue;
+    }
+    return !at_mark || any || length > 0;
   }
+}
+
+// Keeps what a piece of the line adds to its first longest_text_line bytes; the rest of a longer
+// line is read past, and the line marked as too long.
+void TextLineReader::keep(const char* piece, std::size_t size, bool& overlong) {
+  const std::size_t room = longest_text_line - carry_.size();
+  if (size > room) overlong = true;
+  carry_.append(piece, std::min(size, room));
 }
 
 std::string read_file_bytes(std::string_view dos_name) {

@@ -22,12 +22,19 @@ inline constexpr std::string_view line_end = "\r\n";
 // The lines of `content`, read as a text file is read.
 std::vector<std::string> split_text_lines(std::string_view content);
 
-// Reads a text file line by line with a bounded buffer, so a file of any size costs only its
-// longest line in memory.
+// The longest line a reader gives; what it does with a longer one is LongLine.
+inline constexpr std::size_t longest_text_line = 65536;
+
+// A line of more than longest_text_line bytes (its line end not counted) is left out whole, or
+// given as its first longest_text_line bytes. Either way it is read through in pieces.
+enum class LongLine { skip, cut };
+
+// Reads a text file line by line with a bounded buffer, so a file of any size and content costs
+// at most a buffer and one line of longest_text_line bytes in memory.
 class TextLineReader {
  public:
   // Opens `dos_name` for reading; "File not found" (or the matching error) when it cannot be.
-  explicit TextLineReader(std::string_view dos_name);
+  TextLineReader(std::string_view dos_name, LongLine long_line);
   ~TextLineReader();
   TextLineReader(const TextLineReader&) = delete;
   TextLineReader& operator=(const TextLineReader&) = delete;
@@ -39,15 +46,17 @@ class TextLineReader {
 
  private:
   bool fill();
+  void keep(const char* piece, std::size_t size, bool& overlong);
 
   std::string dos_name_;
+  LongLine long_line_;
   int descriptor_ = -1;
   std::vector<char> buffer_;
   std::size_t begin_ = 0;
   std::size_t end_ = 0;
   bool at_end_ = false;
   bool skip_line_feed_ = false;
-  std::string carry_;  // a line that runs across a refill of the buffer
+  std::string carry_;  // a line that runs across a refill of the buffer, at most its first bytes
 };
 
 // The bytes of the file `dos_name`, whole.

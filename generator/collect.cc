@@ -29,7 +29,7 @@ OutputFile new_work_file(const std::string& host_directory) {
 // with the markers of the line and the sort key of its record.
 class UploadLog {
  public:
-  explicit UploadLog(std::string_view dos_name) : reader_(dos_name) {}
+  explicit UploadLog(std::string_view dos_name) : reader_(dos_name, LongLine::skip) {}
 
   // Moves to the next upload line of the log; false at its end.
   bool advance() {
@@ -173,7 +173,7 @@ void collect_into(std::string_view host_directory, std::span<const std::string> 
   }
   work_file.close();
   if (only_this_run || !taker) return;
-  TextLineReader written(host + "korvanix.tmp");
+  TextLineReader written(host + "korvanix.tmp", LongLine::skip);
   std::string_view record;
   while (written.read_line(record)) {
     taker->take(record);

@@ -43,6 +43,12 @@ void make_charts(const std::vector<int>& list_numbers, const LatestUploads& late
   }
 }
 
+// Read a line at a time, so the file costs a buffer and its longest line, not its size.
+ConfigTables read_config_file() {
+  TextLineReader file(generator_config_file_name, LongLine::cut);
+  return read_generator_config([&file](std::string_view& line) { return file.read_line(line); });
+}
+
 }  // namespace
 
 std::vector<int> lists_to_make(const ConfigTables& config) {
@@ -60,7 +66,7 @@ std::vector<int> lists_to_make(const ConfigTables& config) {
 void run_generator() {
   const std::string host_directory = find_host_directory();
   if (isatty(STDOUT_FILENO)) std::cout << clear_screen << std::flush;
-  const ConfigTables config = read_generator_config(read_file_bytes(generator_config_file_name));
+  const ConfigTables config = read_config_file();
   const std::vector<int> list_numbers = lists_to_make(config);
   // The rings of every list are filled while collection writes the work file: they take the
   // same records the work file holds, so the file need not be read back.

@@ -170,7 +170,7 @@ ChartEntries LatestUploads::chart_entries(int list_number) const {
 LatestUploads select_latest(std::string_view host_directory, const std::vector<int>& list_numbers,
                             const ConferenceNameTable& table) {
   LatestUploads latest(list_numbers, table);
-  TextLineReader work_file(std::string(host_directory) + "korvanix.tmp");
+  TextLineReader work_file(std::string(host_directory) + "korvanix.tmp", LongLine::skip);
   std::string_view record;
   while (work_file.read_line(record)) latest.take(record);
   return latest;

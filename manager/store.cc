@@ -20,7 +20,9 @@ constexpr std::string_view missing_file_box[] = {
 
 std::optional<ConfigTables> load_config(std::string_view host_directory) {
   if (!file_exists(config_file_name)) return std::nullopt;
-  return read_manager_config(read_file_bytes(config_file_name), host_directory);
+  TextLineReader file(config_file_name, LongLine::cut);
+  return read_manager_config([&file](std::string_view& line) { return file.read_line(line); },
+                             host_directory);
 }
 
 Outcome missing_file_dialog(Console& console) {

@@ -12,35 +12,53 @@ using testing::ScopedEnvironment;
 using testing::TempDirectory;
 using testing::write_file;
 
-TEST(NormaliseHostDirectory, UpperCasesTrimsBlanksAndEndsInBackslash) {
-  EXPECT_EQ(normalise_host_directory("c:\\bbs "), "C:\\BBS\\");
-  EXPECT_EQ(normalise_host_directory("C:\\BBS\\ "), "C:\\BBS\\");
-  EXPECT_EQ(normalise_host_directory("  d:\\host\\files   "), "D:\\HOST\\FILES\\");
-  EXPECT_EQ(normalise_host_directory("\tx "), "\tX\\");
-  EXPECT_EQ(normalise_host_directory("/srv/\x84" "bbs"), "/SRV/\x84" "BBS\\");
+TEST(NormaliseHostDirectory, CutsAtLineEndUpperCasesTrimsBlanksAndEndsInBackslash) {
+  const struct {
+    std::string_view value;
+    std::string_view directory;
+  } cases[] = {
+      {"c:\\bbs ", "C:\\BBS\\"},
+      {"C:\\BBS\\ ", "C:\\BBS\\"},
+      {"  d:\\host\\files   ", "D:\\HOST\\FILES\\"},
+      {"\tx ", "\tX\\"},
+      {"/srv/\x84" "bbs", "/SRV/\x84" "BBS\\"},
+      {"/srv/bbs\r\n/etc", "/SRV/BBS\\"},
+      {"/srv/bbs \n/etc", "/SRV/BBS\\"},
+      {"/srv/bbs\rx", "/SRV/BBS\\"},
+      {"/srv/bbs\x1A/etc\r\n", "/SRV/BBS\\"},
+      {"/srv/b\x01s", "/SRV/B\x01S\\"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(normalise_host_directory(c.value), c.directory) << c.value;
 }
 
 TEST(NormaliseHostDirectory, EmptyValueIsVantrelNotSet) {
-  for (const char* line : {"", " ", "   "}) {
+  for (const char* value : {"", " ", "   ", "\r\n/srv/bbs", "  \n/srv/bbs", "\x1A/srv/bbs"}) {
     try {
-      normalise_host_directory(line);
-      ADD_FAILURE() << '"' << line << '"';
+      normalise_host_directory(value);
+      ADD_FAILURE() << '"' << value << '"';
     } catch (const RunTimeError& error) {
       EXPECT_EQ(error.name(), error_name::vantrel_not_set);
     }
   }
 }
 
-TEST(FindHostDirectory, ReadsVantrelWithoutRegardToCaseAndRemovesHelperFile) {
+TEST(FindHostDirectory, ReadsVantrelWithoutRegardToCaseAndLeavesHelperFileAlone) {
   TempDirectory directory;
-  write_file("vntpath.bat", "left over\r\n");
+  write_file("VNTPATH.BAT", "/elsewhere\r\n");
   ScopedEnvironment exact("vantrel", nullptr);
   ScopedEnvironment other_case("VANTREL", "/srv/bbs");
   EXPECT_EQ(find_host_directory(), "/SRV/BBS\\");
-  EXPECT_EQ(std::distance(std::filesystem::directory_iterator("."), {}), 0);
+  EXPECT_EQ(testing::read_file("VNTPATH.BAT"), "/elsewhere\r\n");
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator("."), {}), 1);
 }
 
-TEST(FindHostDirectory, UnsetVantrelIsAnErrorAndLeavesNoHelperFile) {
+TEST(FindHostDirectory, ExactSpellingGoesFirst) {
+  ScopedEnvironment other_case("VANTREL", "/other");
+  ScopedEnvironment exact("vantrel", "/srv/bbs");
+  EXPECT_EQ(find_host_directory(), "/SRV/BBS\\");
+}
+
+TEST(FindHostDirectory, UnsetVantrelIsAnErrorAndWritesNoFile) {
   TempDirectory directory;
   ScopedEnvironment lower("vantrel", nullptr);
   ScopedEnvironment upper("VANTREL", nullptr);
@@ -50,7 +68,7 @@ TEST(FindHostDirectory, UnsetVantrelIsAnErrorAndLeavesNoHelperFile) {
   } catch (const RunTimeError& error) {
     EXPECT_EQ(error.name(), error_name::vantrel_not_set);
   }
-  EXPECT_FALSE(std::filesystem::exists("VNTPATH.BAT"));
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator("."), {}), 0);
 }
 
 }  // namespace

@@ -14,7 +14,7 @@ using testing::read_file;
 using testing::write_file;
 
 std::vector<std::string> lines_read_by_reader(std::string_view dos_name) {
-  TextLineReader reader(dos_name);
+  TextLineReader reader(dos_name, LongLine::skip);
   std::vector<std::string> lines;
   std::string line;
   while (reader.read_line(line)) lines.push_back(line);
@@ -44,16 +44,58 @@ TEST(TextLines, AcceptEveryLineEndAndStopAtEndOfFileMark) {
   }
 }
 
-TEST(TextLineReader, ReadsLinesLongerThanItsBufferAndLineEndsAcrossIt) {
+TEST(TextLineReader, ReadsLinesAcrossItsBufferAndLineEndsAcrossIt) {
   TempDirectory directory;
-  const std::string long_line(200000, 'x');
-  std::string content = long_line + "\r\n";
+  const std::string long_line(longest_text_line, 'x');
+  std::string content = "a\r\n" + long_line + "\r\n";
   content += std::string(65536 - content.size() % 65536 - 1, 'y') + "\r\nz";
   write_file("LONG.TXT", content);
   const auto lines = lines_read_by_reader("LONG.TXT");
-  ASSERT_EQ(lines.size(), 3u);
-  EXPECT_EQ(lines[0], long_line);
-  EXPECT_EQ(lines[2], "z");
+  ASSERT_EQ(lines.size(), 4u);
+  EXPECT_EQ(lines[1], long_line);
+  EXPECT_EQ(lines[2].size(), content.size() - long_line.size() - 8);
+  EXPECT_EQ(lines[3], "z");
+}
+
+std::vector<std::string> lines_read(std::string_view dos_name, LongLine long_line) {
+  TextLineReader reader(dos_name, long_line);
+  std::vector<std::string> lines;
+  std::string_view line;
+  while (reader.read_line(line)) lines.emplace_back(line);
+  return lines;
+}
+
+TEST(TextLineReader, SkipsOrCutsALineOfMoreThanTheLongestLengthWhateverItHolds) {
+  TempDirectory directory;
+  for (const std::size_t length : {std::size_t{65535}, std::size_t{65536}, std::size_t{65537},
+                                   std::size_t{3 * 65536 + 7}}) {
+    for (const char filler : {'x', '\0'}) {
+      for (const std::string_view end : {"\r\n", "\r", "\n", "\x1A", ""}) {
+        SCOPED_TRACE(std::to_string(length) + (filler ? " x" : " NUL") + " end " +
+                     std::to_string(end.empty() ? -1 : end.back()));
+        std::string line(length, filler);
+        line[length / 2] = '\xFF';
+        const bool last = end.empty() || end == "\x1A";
+        write_file("L.TXT", "a\r\n" + line + std::string(end) + (last ? "" : "z"));
+        std::vector<std::string> skipped = {"a"};
+        if (length <= longest_text_line) skipped.push_back(line);
+        std::vector<std::string> cut = {"a", line.substr(0, longest_text_line)};
+        if (!last) {
+          skipped.push_back("z");
+          cut.push_back("z");
+        }
+        EXPECT_EQ(lines_read("L.TXT", LongLine::skip), skipped);
+        EXPECT_EQ(lines_read("L.TXT", LongLine::cut), cut);
+      }
+    }
+  }
+}
+
+TEST(TextLineReader, SkipsOneLongLineAfterAnotherAndKeepsTheLineEndOfEach) {
+  TempDirectory directory;
+  const std::string long_line(longest_text_line + 1, 'x');
+  write_file("L.TXT", long_line + "\r" + long_line + "\r\n" + long_line + "\n\nb\r\n");
+  EXPECT_EQ(lines_read("L.TXT", LongLine::skip), (std::vector<std::string>{"", "b"}));
 }
 
 TEST(TextLineReader, KeepsOtherControlCharactersInTheLine) {
@@ -66,15 +108,17 @@ TEST(TextLineReader, KeepsOtherControlCharactersInTheLine) {
 TEST(TextLineReader, ReportsMissingFileAndDirectoryByName) {
   TempDirectory directory;
   std::filesystem::create_directory("SUB");
+  testing::ScopedEnvironment unmapped("KORVANIX_DRIVE_Q", nullptr);
   const struct {
     const char* name;
     std::string_view error;
   } cases[] = {{"NOPE.TXT", error_name::file_not_found},
                {"SUB", error_name::path_file_access_error},
-               {"NODIR\\X.TXT", error_name::file_not_found}};
+               {"NODIR\\X.TXT", error_name::file_not_found},
+               {"Q:\\X.TXT", error_name::file_not_found}};
   for (const auto& c : cases) {
     try {
-      TextLineReader reader(c.name);
+      TextLineReader reader(c.name, LongLine::skip);
       ADD_FAILURE() << c.name;
     } catch (const RunTimeError& error) {
       EXPECT_EQ(error.name(), c.error);

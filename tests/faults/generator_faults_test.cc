@@ -16,7 +16,8 @@ namespace {
 
 using testing::write_file;
 
-constexpr std::string_view report_end = "Hit any key to return to system\n";
+// Standard input is not a terminal in these runs, so the report asks for no key.
+constexpr std::string_view key_prompt = "Hit any key";
 
 // Chart files and a work file from some earlier run, which a failed run must leave alone.
 void put_old_files(const Board& board) {
@@ -58,7 +59,7 @@ void expect_the_error_and_nothing_changed(const StartFault& fault, FilePermissio
   }
   EXPECT_EQ(ending.exit_code, 255);
   EXPECT_TRUE(ending.err.starts_with(fault.report_start)) << ending.err;
-  EXPECT_TRUE(ending.err.ends_with(report_end)) << ending.err;
+  EXPECT_EQ(ending.err.find(key_prompt), std::string::npos) << ending.err;
   EXPECT_EQ(ending.out, fault.console);
   const Snapshot expected =
       fault.work_file == WorkFile::untouched
@@ -89,9 +90,6 @@ TEST(GeneratorStartFaults, EndWithTheErrorAndChangeNothingTheRunHadNotReached) {
          std::filesystem::create_directory(host / "UDLOG0.TXT");
        },
        "Path/File access error\n", WorkFile::emptied},
-      {"VNTPATH.BAT a directory",
-       [](auto& board, auto&) { std::filesystem::create_directory(board / "VNTPATH.BAT"); },
-       "Path/File access error\nVNTPATH.BAT\n", WorkFile::untouched},
       {"KORVANIX.TMP a directory",
        [](auto&, auto& host) {
          std::filesystem::remove(host / "KORVANIX.TMP");
@@ -126,7 +124,7 @@ TEST(GeneratorStartFaults, PermissionsThatForbidTheRunEndItBeforeAnythingIsWritt
   const StartFault faults[] = {
       {"current directory read-only",
        [](auto& board, auto&) { std::filesystem::permissions(board, std::filesystem::perms(0555)); },
-       "Permission denied\nVNTPATH.BAT\n", WorkFile::untouched},
+       "Permission denied\nKORVANIX.DEL\n", WorkFile::made, "KORVANIX.000\n"},
       {"KORVANIX.CFG unreadable",
        [](auto& board, auto&) {
          std::filesystem::permissions(board / "KORVANIX.CFG", std::filesystem::perms::none);
@@ -146,6 +144,18 @@ TEST(GeneratorStartFaults, PermissionsThatForbidTheRunEndItBeforeAnythingIsWritt
   }
 }
 
+TEST(GeneratorReport, AsksForAKeyOnlyWhenStandardInputIsATerminal) {
+  const Board b;
+  std::filesystem::remove(b.board / "KORVANIX.CFG");
+  TerminalSession session(b.generator());
+  EXPECT_TRUE(session.wait_for("File not found\r\nkorvanix.cfg\r\nHit any key to return to system"));
+  session.type(" ");
+  EXPECT_EQ(session.wait().exit_code, 255);
+  const Ending piped = run(b.generator());
+  EXPECT_EQ(piped.err, "File not found\nkorvanix.cfg\n");
+  EXPECT_EQ(piped.exit_code, 255);
+}
+
 TEST_F(GeneratorFaults, ChartFileNameTakenByADirectoryEndsTheRunAtThatChart) {
   for (const std::vector<std::string>& pre_files : {std::vector<std::string>{"HEAD.ANS"},
                                                     std::vector<std::string>{}}) {
@@ -160,7 +170,7 @@ TEST_F(GeneratorFaults, ChartFileNameTakenByADirectoryEndsTheRunAtThatChart) {
     const Ending ending = run(b.generator());
     EXPECT_EQ(ending.exit_code, 255);
     EXPECT_EQ(ending.out, "KORVANIX.000\nKORVANIX.005\n");
-    EXPECT_EQ(ending.err, "Path/File access error\nKORVANIX.005\n" + std::string(report_end));
+    EXPECT_EQ(ending.err, "Path/File access error\nKORVANIX.005\n");
     // The main list was made before; the directory and the chart after it are as they were. The
     // list's temporary chart file stays, as after any run that stops between rendering and
     // linking.
@@ -202,7 +212,7 @@ class ChartFileTooLarge : public GeneratorFaults {
   void expect_old_charts_and_the_report(const Snapshot& before, const Snapshot& clean,
                                         const Ending& ending) {
     EXPECT_EQ(ending.exit_code, 255) << "ended by signal " << ending.signal;
-    EXPECT_EQ(ending.err, "Disk full\nKORVANIX.000\n" + std::string(report_end));
+    EXPECT_EQ(ending.err, "Disk full\nKORVANIX.000\n");
     const bool temporary_chart_left = std::filesystem::exists(board / "KORVANIX.DEL");
     EXPECT_TRUE(temporary_chart_left);
     const Snapshot expected =

@@ -1,7 +1,8 @@
 // An upload log no host would write: a million lines of random bytes with every kind of line
 // end, upload lines with NUL and 0xFF bytes in their names, lines of 1 MiB, and a tail behind
 // the end-of-file mark. korvanix must neither crash nor lose its way: the work file holds
-// exactly the records of the upload lines, and every chart is the one those records give.
+// exactly the records of the upload lines that are not too long, and every chart is the one
+// those records give.
 
 #include <cstdint>
 #include <fstream>
@@ -69,6 +70,11 @@ std::vector<std::string> hostile_lines() {
   lines.insert(lines.begin() + 2000, std::string(long_line, '\0'));
   lines.insert(lines.begin() + 3000, upload_line(bytes, long_line, 10));
   lines.push_back(upload_line(bytes, 10, long_line));
+  // Upload lines of the longest length kept and one byte more, padded at their ends.
+  for (const std::size_t length : {longest_text_line, longest_text_line + 1}) {
+    lines.push_back(upload_line(bytes, 10, longest_text_line - 80));
+    lines.back().resize(length, ' ');
+  }
   lines.push_back("U 99-12-31 23:59 #1 Newest up NEWEST.ZIP conf:5 1b");
   return lines;
 }
@@ -84,13 +90,14 @@ TEST(HostileLog, GivesExactlyTheRecordsAndChartsOfItsUploadLines) {
     std::ofstream log(board.host / "UDLOG0.TXT", std::ios::binary);
     for (std::size_t i = 0; i < lines.size(); ++i) {
       log << lines[i] << line_ends[i % 3];
+      if (lines[i].size() > longest_text_line) continue;
       if (const auto record = parse_upload_line(lines[i])) {
         records += work_record_line(*record) + "\r\n";
       }
     }
     log << "\x1A" << "U 99-12-31 23:59 #1 Hidden up HIDDEN.ZIP conf:5 1b\r\n";
   }
-  ASSERT_GT(records.size(), 2 * long_line);
+  ASSERT_GT(records.size(), longest_text_line);
 
   const Ending ending = run(board.generator());
   ASSERT_EQ(ending.exit_code, 0) << "signal " << ending.signal << "\n" << ending.err;

@@ -86,9 +86,6 @@ TEST(ManagerStartFaults, PermissionsThatForbidTheStartEndItBeforeAnythingIsWritt
                     "capabilities that pass over file permissions";
   }
   const StartFault faults[] = {
-      {"current directory read-only",
-       [](const Board& b) { std::filesystem::permissions(b.board, std::filesystem::perms(0555)); },
-       FilePermissions::enforced, "Permission denied", ""},
       {"KORVANIX.CFG unreadable",
        [](const Board& b) {
          std::filesystem::permissions(b.board / "KORVANIX.CFG", std::filesystem::perms::none);
@@ -121,6 +118,24 @@ TEST_F(ManagerSave, OverTheFileSizeLimitIsReportedAndKeepsTheOldFile) {
   session.type("Y");
   EXPECT_TRUE(session.wait_for("Disk full")) << "no report";
   const Ending ending = acknowledged_report(session);
+  EXPECT_EQ(ending.exit_code, 255) << "signal " << ending.signal;
+  EXPECT_EQ(differences(before, tree()), "");
+}
+
+TEST_F(ManagerSave, InAReadOnlyDirectoryIsReportedAndKeepsTheOldFile) {
+  if (!can_enforce_permissions()) {
+    GTEST_SKIP() << "running as root without CAP_SETPCAP: a child cannot give up the "
+                    "capabilities that pass over file permissions";
+  }
+  std::filesystem::permissions(board, std::filesystem::perms(0555));
+  const Snapshot before = tree();
+  TerminalSession session(manager(FilePermissions::enforced));
+  choose_list_mode(session, '1');
+  session.type("Y");
+  EXPECT_TRUE(session.wait_for("Permission denied")) << "no report";
+  const Ending ending = acknowledged_report(session);
+  std::filesystem::permissions(board, std::filesystem::perms::owner_all,
+                               std::filesystem::perm_options::add);
   EXPECT_EQ(ending.exit_code, 255) << "signal " << ending.signal;
   EXPECT_EQ(differences(before, tree()), "");
 }

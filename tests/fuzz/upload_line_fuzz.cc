@@ -53,7 +53,7 @@ std::vector<std::string> lines_through_reader(std::string_view content) {
     file.write(content);
     file.close();
   }
-  korvanix::TextLineReader reader(log_path);
+  korvanix::TextLineReader reader(log_path, korvanix::LongLine::skip);
   std::vector<std::string> lines;
   std::string line;
   while (reader.read_line(line)) lines.push_back(line);

@@ -200,7 +200,7 @@ TEST_F(NodeLogs, ReportsAndSkipsLogsThatCannotBeOpened) {
   EXPECT_EQ(merged, collected({"NODE1\\UDLOG1.TXT"}));
   EXPECT_EQ(diagnostics,
             "File not found - NODE3\\UDLOG3.TXT\n"
-            "Path not found - Q:\\UDLOG1.TXT\n"
+            "File not found - Q:\\UDLOG1.TXT\n"
             "Path/File access error - NODE1\n");
 }
 

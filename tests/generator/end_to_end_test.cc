@@ -89,6 +89,7 @@ class Board : public ::testing::Test {
 };
 
 TEST_F(Board, MakesTheChartFileOfEveryNamedListBehindThePreFile) {
+  write_file(board / "VNTPATH.BAT", "@echo /elsewhere\r\n");
   const Outcome outcome = run_korvanix(board, host.string());
   EXPECT_EQ(outcome.exit_code, 0);
   EXPECT_EQ(outcome.out, "KORVANIX.000\nKORVANIX.005\nKORVANIX.012\n");
@@ -103,9 +104,8 @@ TEST_F(Board, MakesTheChartFileOfEveryNamedListBehindThePreFile) {
   EXPECT_EQ(chart("KORVANIX.000").find("SECRET.ZIP"), std::string::npos);
   EXPECT_EQ(chart("KORVANIX.005").find("ICE9603.ZIP"), std::string::npos);
   EXPECT_EQ(read_file(host / "KORVANIX.TMP").substr(0, 15), "5  9603011000Ju");
-  for (const char* gone : {"VNTPATH.BAT", "KORVANIX.DEL"}) {
-    EXPECT_FALSE(std::filesystem::exists(board / gone)) << gone;
-  }
+  EXPECT_FALSE(std::filesystem::exists(board / "KORVANIX.DEL"));
+  EXPECT_EQ(read_file(board / "VNTPATH.BAT"), "@echo /elsewhere\r\n");
 }
 
 TEST_F(Board, MissingConfigurationEndsTheRunBeforeTheWorkFileIsTouched) {
@@ -113,16 +113,15 @@ TEST_F(Board, MissingConfigurationEndsTheRunBeforeTheWorkFileIsTouched) {
   write_file(host / "KORVANIX.TMP", "old work file\r\n");
   const Outcome outcome = run_korvanix(board, host.string());
   EXPECT_EQ(outcome.exit_code, 255);
-  EXPECT_EQ(outcome.err, "File not found\nkorvanix.cfg\nHit any key to return to system\n");
+  EXPECT_EQ(outcome.err, "File not found\nkorvanix.cfg\n");
   EXPECT_EQ(read_file(host / "KORVANIX.TMP"), "old work file\r\n");
 }
 
-TEST_F(Board, UnsetVantrelEndsTheRunAndRemovesTheHelperFile) {
+TEST_F(Board, UnsetVantrelEndsTheRunAndWritesNothing) {
   const Outcome outcome = run_korvanix(board, "");
   EXPECT_EQ(outcome.exit_code, 255);
-  EXPECT_EQ(outcome.err,
-            "Environment variable vantrel is not set\nHit any key to return to system\n");
-  EXPECT_FALSE(std::filesystem::exists(board / "VNTPATH.BAT"));
+  EXPECT_EQ(outcome.err, "Environment variable vantrel is not set\n");
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(board), {}), 2);
 }
 
 TEST_F(Board, MissingUploadLogIsFileNotFound) {

@@ -72,7 +72,7 @@ TEST(LinkChart, ReportsAndSkipsSourcesThatCannotBeRead) {
             "File not found - \n"
             "File not found - NOPE.ANS\n"
             "Path/File access error - ADIR\n"
-            "Path not found - Q:\\X.ANS\n");
+            "File not found - Q:\\X.ANS\n");
 }
 
 TEST(LinkChart, ReplacesTheChartFileUnderItsOwnSpellingAndLeavesNothingElse) {
