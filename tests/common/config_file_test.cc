@@ -49,6 +49,23 @@ TEST(GeneratorConfig, ReadsTheWrittenLayout) {
   EXPECT_EQ(tables.upload_log_list[0], "C:\\BBS\\UDLOG0.TXT");
 }
 
+TEST(ConfigReaders, CutALineOfMoreThan65536BytesToItsFirst65536) {
+  for (const std::size_t length : {std::size_t{65535}, std::size_t{65536}, std::size_t{65537},
+                                   std::size_t{200000}}) {
+    SCOPED_TRACE(length);
+    std::string long_line = "PRE_FiLE =" + std::string(length - 10, 'x');
+    long_line[std::min(length, std::size_t{65536}) - 1] = 'Y';
+    if (length > 65536) long_line[65536] = 'Z';
+    const std::string text = crlf({"MAKE_LOG =1", "BEG_PRE  =", long_line, "PRE_FiLE =B.ANS"});
+    const std::string kept = long_line.substr(10, std::min(length, std::size_t{65536}) - 10);
+    const ConfigTables generator = read_generator_config(text);
+    ASSERT_EQ(generator.pre_file_count, 2);
+    EXPECT_EQ(generator.pre_file_list[0], kept);
+    EXPECT_EQ(generator.pre_file_list[1], "B.ANS");
+    EXPECT_EQ(read_manager_config(text, "C:\\").pre_file_list, generator.pre_file_list);
+  }
+}
+
 TEST(ConfigReaders, ListModeComesFromColumnElevenAlone) {
   const struct {
     const char* line;

@@ -85,19 +85,26 @@ std::string read_whole(const std::filesystem::path& path) {
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-Ending ending_of(int status) {
+// How a child ended, as wait4 tells it.
+struct ChildEnd {
+  int status = 0;
+  rusage usage{};
+};
+
+Ending ending_of(const ChildEnd& end) {
   Ending ending;
-  if (WIFEXITED(status)) ending.exit_code = WEXITSTATUS(status);
-  if (WIFSIGNALED(status)) ending.signal = WTERMSIG(status);
+  if (WIFEXITED(end.status)) ending.exit_code = WEXITSTATUS(end.status);
+  if (WIFSIGNALED(end.status)) ending.signal = WTERMSIG(end.status);
+  ending.peak_memory_kib = end.usage.ru_maxrss;
   return ending;
 }
 
-int wait_for_child(pid_t pid) {
-  int status = 0;
-  while (::waitpid(pid, &status, 0) < 0) {
-    if (errno != EINTR) throw std::runtime_error("waitpid failed");
+ChildEnd wait_for_child(pid_t pid) {
+  ChildEnd end;
+  while (::wait4(pid, &end.status, 0, &end.usage) < 0) {
+    if (errno != EINTR) throw std::runtime_error("wait4 failed");
   }
-  return status;
+  return end;
 }
 
 std::filesystem::path output_file(std::string_view which) {
@@ -121,7 +128,7 @@ bool can_enforce_permissions() {
     }
     ::_exit(0);
   }
-  const int status = wait_for_child(child);
+  const int status = wait_for_child(child).status;
   return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
@@ -226,23 +233,23 @@ void TerminalSession::kill() { ::kill(pid_, SIGKILL); }
 
 Ending TerminalSession::wait() {
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-  int status = 0;
+  ChildEnd end;
   for (;;) {
     if (read_some(20) == Read::closed) {
-      status = wait_for_child(pid_);
+      end = wait_for_child(pid_);
       break;
     }
-    if (::waitpid(pid_, &status, WNOHANG) == pid_) break;
+    if (::wait4(pid_, &end.status, WNOHANG, &end.usage) == pid_) break;
     if (std::chrono::steady_clock::now() > deadline) {
       ::kill(pid_, SIGKILL);
-      status = wait_for_child(pid_);
+      end = wait_for_child(pid_);
       break;
     }
   }
   pid_ = -1;
   while (read_some(0) == Read::some) {
   }
-  Ending ending = ending_of(status);
+  Ending ending = ending_of(end);
   ending.out = drawn_;
   return ending;
 }

@@ -34,6 +34,7 @@ struct Ending {
   int signal = 0;
   std::string out;
   std::string err;
+  long peak_memory_kib = 0;  // the program's peak resident memory
 };
 
 // Whether a program can be run with its file permissions enforced: true for an ordinary user,

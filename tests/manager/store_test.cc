@@ -26,6 +26,18 @@ const ScreenRows missing_file_dialog_screen = {
     " Do You wish to create KORVANIX.CFG as a Config-File (Y/N) ?",
 };
 
+TEST_F(ManagerBoard, LoadReadsTheFileALineAtATimeWithLongLinesCut) {
+  const std::string long_value(100000, 'x');
+  write_config(crlf({"MAKE_LOG =2" + long_value, "BEG_PRE  =", "PRE_FiLE =" + long_value,
+                     "PRE_FiLE =B.ANS"}));
+  const auto tables = load_config("C:\\HOST\\");
+  ASSERT_TRUE(tables.has_value());
+  EXPECT_EQ(tables->list_mode, 2);
+  EXPECT_EQ(tables->pre_file_count, 2);
+  EXPECT_EQ(tables->pre_file_list[0], long_value.substr(0, 65536 - 10));
+  EXPECT_EQ(tables->pre_file_list[1], "B.ANS");
+}
+
 TEST_F(ManagerBoard, MissingFileDialogEndsOnAnyKeyButYAndCreatesNothing) {
   for (const Key& key : {character_key('n'), character_key('N'), enter_key(),
                          scan_code_key(scan_code::f1)}) {

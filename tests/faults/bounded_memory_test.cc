@@ -1,0 +1,126 @@
+// The inputs that once grew either program's memory without end: one upload line of 200 MiB, a
+// log of NUL bytes without a single line end, and a KORVANIX.CFG of 100 MB. The programs must
+// make the charts the rest of the input gives, and stay within a small fixed peak memory. The
+// big files are sparse, so they cost no disk and are read quickly.
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdint>
+
+#include "board.h"
+
+namespace korvanix::faults {
+namespace {
+
+using testing::write_file;
+
+constexpr std::uint64_t mib = 1024 * 1024;
+
+// The bound a run must stay under. The sanitizer build keeps shadow memory and freed blocks of
+// its own, so it is given more room; even there, holding one of the inputs whole would pass it.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr long memory_bound_kib = 64 * 1024;
+#else
+constexpr long memory_bound_kib = 16 * 1024;
+#endif
+
+// Writes `before`, then `gap` NUL bytes as a hole, then `after`.
+void write_sparse_file(const std::filesystem::path& path, std::string_view before,
+                       std::uint64_t gap, std::string_view after) {
+  const int descriptor = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  ASSERT_GE(descriptor, 0) << path;
+  const auto after_at = static_cast<off_t>(before.size() + gap);
+  const bool written =
+      ::pwrite(descriptor, before.data(), before.size(), 0) == static_cast<ssize_t>(before.size()) &&
+      ::ftruncate(descriptor, after_at) == 0 &&
+      ::pwrite(descriptor, after.data(), after.size(), after_at) == static_cast<ssize_t>(after.size());
+  ::close(descriptor);
+  ASSERT_TRUE(written) << path;
+}
+
+// The files a run changes: the chart files and the work file, read without the big inputs.
+std::string charts_and_work_file(const Board& board) {
+  std::string files;
+  for (const auto& [directory, prefix] : {std::pair{board.board, "KORVANIX.0"},
+                                          std::pair{board.host, "KORVANIX.TMP"}}) {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(directory)) {
+      if (entry.path().filename().string().starts_with(prefix)) {
+        names.push_back(entry.path().filename().string());
+      }
+    }
+    std::sort(names.begin(), names.end());
+    for (const std::string& name : names) files += name + "\n" + testing::read_file(directory / name);
+  }
+  return files;
+}
+
+void expect_the_clean_runs_files(const Board& board, const Ending& ending,
+                                 const std::string& clean, std::string_view charts_named) {
+  EXPECT_EQ(ending.exit_code, 0) << "signal " << ending.signal << "\n" << ending.err;
+  EXPECT_EQ(ending.out, charts_named);
+  EXPECT_TRUE(charts_and_work_file(board) == clean);
+  EXPECT_LT(ending.peak_memory_kib, memory_bound_kib);
+}
+
+// The files of a run on the board as it is now, before a hostile input is put in.
+std::string clean_run(const Board& board) {
+  const Ending ending = run(board.generator());
+  EXPECT_EQ(ending.exit_code, 0) << ending.err;
+  return charts_and_work_file(board);
+}
+
+TEST(BoundedMemory, OneUploadLineOf200MiBIsSkippedWhole) {
+  const Board board;
+  const std::string before = upload_log({5, 12, 5});
+  const std::string after = upload_log({12, 0, 5}, 10);
+  write_file(board.host / "UDLOG0.TXT", before + after);
+  const std::string clean = clean_run(board);
+  write_sparse_file(board.host / "UDLOG0.TXT", before + "U 96-03-01 10:30 #1 Huge up ",
+                    200 * mib, " conf:5 1234b\r\n" + after);
+  expect_the_clean_runs_files(board, run(board.generator()), clean,
+                              "KORVANIX.000\nKORVANIX.005\nKORVANIX.012\n");
+}
+
+TEST(BoundedMemory, ALogOfNulBytesWithoutALineEndGivesNoUpload) {
+  const Board board;
+  write_file(board.host / "UDLOG0.TXT", "");
+  const std::string clean = clean_run(board);
+  write_sparse_file(board.host / "UDLOG0.TXT", "", 512 * mib, "");
+  expect_the_clean_runs_files(board, run(board.generator()), clean,
+                              "KORVANIX.000\nKORVANIX.005\nKORVANIX.012\n");
+}
+
+// A configuration in list mode 1 whose MAKE_LOG line runs on for 100 MB: cut, the line still
+// sets the mode.
+class HugeConfiguration : public BoardTest {
+ protected:
+  HugeConfiguration() {
+    const std::string text = config_text(1, {{5, "Games"}, {12, "ANSI Art"}}, {"HEAD.ANS"});
+    const std::size_t line_end = text.find("MAKE_LOG =1") + 11;
+    write_file(board / "KORVANIX.CFG", text);
+    clean = clean_run(*this);
+    write_sparse_file(board / "KORVANIX.CFG", text.substr(0, line_end), 100 * 1000 * 1000,
+                      text.substr(line_end));
+  }
+  std::string clean;
+};
+
+TEST_F(HugeConfiguration, GeneratorReadsItInBoundedMemory) {
+  expect_the_clean_runs_files(*this, run(generator()), clean, "KORVANIX.000\n");
+}
+
+TEST_F(HugeConfiguration, ManagerShowsItInBoundedMemory) {
+  TerminalSession session(manager());
+  EXPECT_TRUE(session.wait_for("MAiN"));
+  EXPECT_TRUE(session.wait_for("YOUR WiSH iS MY COMMAND"));
+  session.type("X");
+  const Ending ending = session.wait();
+  EXPECT_EQ(ending.exit_code, 0) << "signal " << ending.signal;
+  EXPECT_LT(ending.peak_memory_kib, memory_bound_kib);
+}
+
+}  // namespace
+}  // namespace korvanix::faults
