@@ -115,6 +115,7 @@ TextLineReader::~TextLineReader() {
 
 bool TextLineReader::fill() {
   if (at_end_) return false;
+  buffer_offset_ += end_;
   begin_ = 0;
   const ssize_t count = read_some(descriptor_, buffer_.data(), buffer_.size());
   if (count < 0) throw file_error(errno, FileAccess::read, dos_name_);
@@ -138,6 +139,7 @@ bool TextLineReader::read_line(std::string_view& line) {
     const char* const stop = find_line_stop(start, end);
     if (stop != end && *stop != end_of_file_mark) {
       line = std::string_view(start, static_cast<std::size_t>(stop - start));
+      line_offset_ = buffer_offset_ + begin_;
       const char* next = stop + 1;
       if (*stop == '\r') {
         if (next == end) skip_line_feed_ = true;
@@ -149,6 +151,7 @@ bool TextLineReader::read_line(std::string_view& line) {
   }
   carry_.clear();
   bool any = false;
+  bool started = false;
   bool overlong = false;
   for (;;) {
     if (begin_ == end_ && !fill()) {
@@ -162,6 +165,8 @@ bool TextLineReader::read_line(std::string_view& line) {
         continue;
       }
     }
+    if (!started) line_offset_ = buffer_offset_ + begin_;
+    started = true;
     const char* start = buffer_.data() + begin_;
     const char* stop = find_line_stop(start, buffer_.data() + end_);
     const auto length = static_cast<std::size_t>(stop - start);
@@ -189,6 +194,7 @@ bool TextLineReader::read_line(std::string_view& line) {
       if (at_mark) return false;
       carry_.clear();
       any = false;
+      started = false;
       overlong = false;
       continue;
     }
@@ -202,6 +208,22 @@ void TextLineReader::keep(const char* piece, std::size_t size, bool& overlong) {
   const std::size_t room = longest_text_line - carry_.size();
   if (size > room) overlong = true;
   carry_.append(piece, std::min(size, room));
+}
+
+std::string read_file_range(std::string_view dos_name, std::uint64_t offset, std::size_t size) {
+  const ClosingDescriptor descriptor(open_for_reading(dos_name));
+  std::string bytes(size, '\0');
+  for (std::size_t done = 0; done < size;) {
+    ssize_t count = 0;
+    do {
+      count = ::pread(descriptor.value, bytes.data() + done, size - done,
+                      static_cast<off_t>(offset + done));
+    } while (count < 0 && errno == EINTR);
+    if (count < 0) throw file_error(errno, FileAccess::read, dos_name);
+    if (count == 0) throw RunTimeError(error_name::input_past_end_of_file, std::string(dos_name));
+    done += static_cast<std::size_t>(count);
+  }
+  return bytes;
 }
 
 std::string read_file_bytes(std::string_view dos_name) {
@@ -254,6 +276,7 @@ void OutputFile::write(std::string_view bytes) {
   if (used_ + bytes.size() > buffer_limit_) flush();
   if (bytes.size() >= buffer_limit_) {
     write_all(descriptor_, bytes, dos_name_);
+    written_ += bytes.size();
     return;
   }
   reserve(used_ + bytes.size());
@@ -268,6 +291,7 @@ void OutputFile::make_room(std::size_t size) {
 
 void OutputFile::flush() {
   write_all(descriptor_, std::string_view(buffer_.get(), used_), dos_name_);
+  written_ += used_;
   used_ = 0;
 }
 

@@ -43,6 +43,8 @@ class TextLineReader {
   bool read_line(std::string& line);
   // As above, without a copy: `line` views the reader's buffer until the next call.
   bool read_line(std::string_view& line);
+  // Where in the file the line read last starts.
+  std::uint64_t line_offset() const { return line_offset_; }
 
  private:
   bool fill();
@@ -54,10 +56,16 @@ class TextLineReader {
   std::vector<char> buffer_;
   std::size_t begin_ = 0;
   std::size_t end_ = 0;
+  std::uint64_t buffer_offset_ = 0;  // where in the file the buffer's bytes start
+  std::uint64_t line_offset_ = 0;
   bool at_end_ = false;
   bool skip_line_feed_ = false;
   std::string carry_;  // a line that runs across a refill of the buffer, at most its first bytes
 };
+
+// The `size` bytes of the file `dos_name` from `offset` on; "Input past end of file" when the
+// file ends before them.
+std::string read_file_range(std::string_view dos_name, std::uint64_t offset, std::size_t size);
 
 // The bytes of the file `dos_name`, whole.
 std::string read_file_bytes(std::string_view dos_name);
@@ -94,6 +102,9 @@ class OutputFile {
   }
   // The size the file had when it was opened (0 unless it was opened for appending).
   std::uint64_t size_when_opened() const { return size_when_opened_; }
+  // The bytes given but not yet written out, and where in the file the first of them goes.
+  const char* buffered() const { return buffer_.get(); }
+  std::uint64_t buffered_offset() const { return size_when_opened_ + written_; }
   // Flushes and closes; an error that shows only now (a full disk) is reported here.
   void close();
 
@@ -105,6 +116,7 @@ class OutputFile {
   std::string dos_name_;
   int descriptor_ = -1;
   std::uint64_t size_when_opened_ = 0;
+  std::uint64_t written_ = 0;
   std::size_t buffer_limit_;
   std::unique_ptr<char[]> buffer_;
   std::size_t capacity_ = 0;

@@ -67,7 +67,7 @@ class WorkFileWriter {
   inline void write(const UploadLog& log) {
     const std::size_t size = work_record_size(log.line(), log.markers());
     const std::size_t line_size = size + line_end.size();
-    if (taker_ && !file_.extends_in_place(line_size)) taker_->keep_records();
+    if (taker_ && !file_.extends_in_place(line_size)) taker_->keep_records(buffer());
     char* const record = file_.extend(line_size);
     write_work_record_line(log.line(), log.markers(), record);
     line_end.copy(record + size, line_end.size());
@@ -75,11 +75,13 @@ class WorkFileWriter {
   }
 
   void close() {
-    if (taker_) taker_->keep_records();
+    if (taker_) taker_->keep_records(buffer());
     file_.close();
   }
 
  private:
+  WorkFileBuffer buffer() const { return {file_.buffered(), file_.buffered_offset()}; }
+
   OutputFile& file_;
   WorkRecordTaker* const taker_;
 };
@@ -177,7 +179,7 @@ void collect_into(std::string_view host_directory, std::span<const std::string> 
   std::string_view record;
   while (written.read_line(record)) {
     taker->take(record);
-    taker->keep_records();
+    taker->keep_records({record.data(), written.line_offset()});
   }
 }
 

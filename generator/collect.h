@@ -8,6 +8,8 @@
 #include <string>
 #include <string_view>
 
+#include "work_record.h"
+
 namespace korvanix {
 
 inline constexpr std::string_view work_file_name = "KORVANIX.TMP";
@@ -26,11 +28,12 @@ void collect_uploads(std::string_view host_directory, std::span<const std::strin
                      std::ostream& diagnostics);
 
 // Takes the work records as collection writes them, each without its line end. A record's bytes
-// stay where they are until the next keep_records, which comes before they are written out.
+// stay where they are until the next keep_records, which comes before they are written out and
+// tells where in the work file the buffer that holds them starts.
 class WorkRecordTaker {
  public:
   virtual void take(std::string_view record_line) = 0;
-  virtual void keep_records() = 0;
+  virtual void keep_records(WorkFileBuffer where) = 0;
 
  protected:
   ~WorkRecordTaker() = default;

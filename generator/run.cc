@@ -26,19 +26,24 @@ class ListRings final : public WorkRecordTaker {
  public:
   explicit ListRings(LatestUploads& latest) : latest_(latest) {}
   void take(std::string_view record_line) override { latest_.take_in_place(record_line); }
-  void keep_records() override { latest_.keep_records(); }
+  void keep_records(WorkFileBuffer where) override { latest_.keep_records(where); }
 
  private:
   LatestUploads& latest_;
 };
 
 void make_charts(const std::vector<int>& list_numbers, const LatestUploads& latest,
-                 const ConfigTables& config) {
+                 const ConfigTables& config, const std::string& host_directory) {
+  const std::string work_file = host_directory + std::string(work_file_name);
+  const WorkFileReader read_work_file = [&work_file](std::uint64_t offset, std::size_t size) {
+    return read_file_range(work_file, offset, size);
+  };
   ChartFiles chart_files;
   for (const int list_number : list_numbers) {
     std::cout << chart_file_name(list_number) << '\n';
     chart_files.make(list_number,
-                     render_chart(list_number, latest.chart_entries(list_number), config, board_name),
+                     render_chart(list_number, latest.chart_entries(list_number, read_work_file),
+                                  config, board_name),
                      config.pre_file_list, config.pre_file_count, std::cerr);
   }
 }
@@ -83,7 +88,7 @@ void run_generator() {
     link_chart(no_chart_list_number, config.pre_file_list, config.pre_file_count, std::cerr);
     return;
   }
-  if (!list_numbers.empty()) make_charts(list_numbers, latest, config);
+  if (!list_numbers.empty()) make_charts(list_numbers, latest, config, host_directory);
 }
 
 }  // namespace korvanix

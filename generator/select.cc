@@ -29,21 +29,27 @@ std::string conference_number_text_of(std::string_view record) {
   return padded.substr(padded.size() - 3);
 }
 
-// Largest key first; a pass exchanges neighbours only where the key before is smaller, so equal
-// keys never change places.
-void order_newest_first(std::array<std::string_view, chart_rows>& records) {
+// The slots of `records`, largest key first; a pass exchanges neighbours only where the key
+// before is smaller, so equal keys never change places.
+std::array<std::size_t, chart_rows> newest_first(
+    const std::array<std::string_view, chart_rows>& records) {
   std::array<double, chart_rows> keys{};
-  for (int slot = 0; slot < chart_rows; ++slot) keys[slot] = record_sort_key(records[slot]);
+  std::array<std::size_t, chart_rows> slots{};
+  for (std::size_t slot = 0; slot < chart_rows; ++slot) {
+    keys[slot] = record_sort_key(records[slot]);
+    slots[slot] = slot;
+  }
   for (bool exchanged = true; exchanged;) {
     exchanged = false;
-    for (int position = 1; position < chart_rows; ++position) {
+    for (std::size_t position = 1; position < chart_rows; ++position) {
       if (keys[position - 1] < keys[position]) {
         std::swap(keys[position - 1], keys[position]);
-        std::swap(records[position - 1], records[position]);
+        std::swap(slots[position - 1], slots[position]);
         exchanged = true;
       }
     }
   }
+  return slots;
 }
 
 }  // namespace
@@ -73,6 +79,7 @@ LatestUploads::LatestUploads(const std::vector<int>& list_numbers,
   states_.resize(list_numbers.size());
   records_.resize(list_numbers.size());
   kept_.resize(list_numbers.size());
+  places_.resize(list_numbers.size());
   for (std::size_t ring_index = 0; ring_index < list_numbers.size(); ++ring_index) {
     ring_of_list_.at(static_cast<std::size_t>(list_numbers[ring_index])) = static_cast<int>(ring_index);
     for (std::size_t slot = 0; slot < chart_rows; ++slot) {
@@ -128,6 +135,7 @@ void LatestUploads::take(std::string_view record_line) {
     std::string& kept = kept_[ring][static_cast<std::size_t>(slot)];
     kept.assign(record_line);
     records_[ring][static_cast<std::size_t>(slot)] = kept;
+    places_[ring][static_cast<std::size_t>(slot)] = {};
     states_[ring].in_place &= ~(1u << slot);
   }
 }
@@ -146,24 +154,36 @@ void LatestUploads::take_in_place(std::string_view record_line) {
   if (rings.single != no_ring) put_in_place(rings.single, record_line);
 }
 
-void LatestUploads::keep_records() {
+void LatestUploads::keep_records(WorkFileBuffer where) {
+  constexpr std::size_t ordering_fields = conference_field_width + stamp_width;
   for (std::size_t ring = 0; ring < states_.size(); ++ring) {
     unsigned& in_place = states_[ring].in_place;
     for (std::size_t slot = 0; in_place != 0; ++slot) {
       if ((in_place & (1u << slot)) == 0) continue;
-      kept_[ring][slot].assign(records_[ring][slot]);
+      const std::string_view record = records_[ring][slot];
+      const bool long_record = record.size() > longest_kept_record;
+      kept_[ring][slot].assign(long_record ? record.substr(0, ordering_fields) : record);
+      places_[ring][slot] = long_record ? Place{where.offset_of(record), record.size()} : Place{};
       records_[ring][slot] = kept_[ring][slot];
       in_place &= ~(1u << slot);
     }
   }
 }
 
-ChartEntries LatestUploads::chart_entries(int list_number) const {
-  std::array<std::string_view, chart_rows> records = records_.at(
-      static_cast<std::size_t>(ring_of_list_.at(static_cast<std::size_t>(list_number))));
-  order_newest_first(records);
+ChartEntries LatestUploads::chart_entries(int list_number, const WorkFileReader& work_file) const {
+  const auto ring =
+      static_cast<std::size_t>(ring_of_list_.at(static_cast<std::size_t>(list_number)));
+  const Records& records = records_.at(ring);
+  const std::array<std::size_t, chart_rows> slots = newest_first(records);
   ChartEntries entries;
-  for (int row = 0; row < chart_rows; ++row) entries[row] = split_chart_entry(records[row]);
+  for (std::size_t row = 0; row < chart_rows; ++row) {
+    const Place& place = places_[ring][slots[row]];
+    if (place.size == 0) {
+      entries[row] = split_chart_entry(records[slots[row]]);
+    } else {
+      entries[row] = split_chart_entry(work_file(place.offset, place.size));
+    }
+  }
   return entries;
 }
 
@@ -172,7 +192,10 @@ LatestUploads select_latest(std::string_view host_directory, const std::vector<i
   LatestUploads latest(list_numbers, table);
   TextLineReader work_file(std::string(host_directory) + "korvanix.tmp", LongLine::skip);
   std::string_view record;
-  while (work_file.read_line(record)) latest.take(record);
+  while (work_file.read_line(record)) {
+    latest.take_in_place(record);
+    latest.keep_records({record.data(), work_file.line_offset()});
+  }
   return latest;
 }
 

@@ -5,11 +5,14 @@
 // work file's buffer; select_latest makes it by reading the finished file.
 
 #include <array>
+#include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "config_file.h"
+#include "work_record.h"
 
 namespace korvanix {
 
@@ -43,6 +46,13 @@ ChartEntry split_chart_entry(std::string_view record_line);
 // whole number (a half to the even one); empty outside 0 to 200.
 const std::string& conference_name_of(double conference_value, const ConferenceNameTable& table);
 
+// A record longer than this is kept by the lists as its place in the work file and read from
+// there for its chart, so the lists' memory stays small however long the uploads' names are.
+inline constexpr std::size_t longest_kept_record = 1024;
+
+// The `size` bytes of the work file from `offset` on.
+using WorkFileReader = std::function<std::string(std::uint64_t offset, std::size_t size)>;
+
 // The rings of the lists being made. A record goes to the main list when its conference has a
 // name, and to the single list of that conference when its value is exactly that list's number.
 class LatestUploads {
@@ -53,16 +63,18 @@ class LatestUploads {
   LatestUploads& operator=(const LatestUploads&) = delete;
   LatestUploads(LatestUploads&&) = default;
 
+  // Takes a copy of the record, however long.
   void take(std::string_view record_line);
 
   // As take, without copying the record: its bytes must stay where they are until the next
-  // keep_records, which copies what the lists still hold of them.
+  // keep_records, which copies what the lists still hold of them, or, of a record longer than
+  // longest_kept_record, notes where it stands in the work file.
   void take_in_place(std::string_view record_line);
-  void keep_records();
+  void keep_records(WorkFileBuffer where);
 
   // The ten chart entries of a list being made, newest first, fillers last. Equal stamps keep
-  // their slot order.
-  ChartEntries chart_entries(int list_number) const;
+  // their slot order. The records kept by their place are read through `work_file`.
+  ChartEntries chart_entries(int list_number, const WorkFileReader& work_file = {}) const;
 
  private:
   // Each ring is ten slots that view their records (records_), a record taken in place where it
@@ -76,6 +88,13 @@ class LatestUploads {
   };
   using Records = std::array<std::string_view, chart_rows>;
   using Kept = std::array<std::string, chart_rows>;
+  // A long record's place in the work file; its slot keeps only the fields that order it. A size
+  // of 0 means the slot holds the whole record.
+  struct Place {
+    std::uint64_t offset = 0;
+    std::size_t size = 0;
+  };
+  using Places = std::array<Place, chart_rows>;
   // The rings a record goes to: the main list's and its conference's, no_ring where none.
   struct RingsOfRecord {
     int main;
@@ -90,10 +109,11 @@ class LatestUploads {
   std::vector<RingState> states_;
   std::vector<Records> records_;
   std::vector<Kept> kept_;  // each ring's own copies
+  std::vector<Places> places_;
 };
 
 // Reads the work file host_directory + "korvanix.tmp" once and gives the rings of every list in
-// `list_numbers`.
+// `list_numbers`; chart_entries reads their long records from that file again.
 LatestUploads select_latest(std::string_view host_directory, const std::vector<int>& list_numbers,
                             const ConferenceNameTable& table);
 

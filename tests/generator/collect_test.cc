@@ -109,12 +109,16 @@ struct HandedOn {
 class RecordTaker final : public WorkRecordTaker {
  public:
   void take(std::string_view record_line) override { in_place.push_back(record_line); }
-  void keep_records() override {
-    records.insert(records.end(), in_place.begin(), in_place.end());
+  void keep_records(WorkFileBuffer where) override {
+    for (const std::string_view record : in_place) {
+      records.emplace_back(record);
+      offsets.push_back(where.offset_of(record));
+    }
     in_place.clear();
   }
   std::vector<std::string_view> in_place;
   std::vector<std::string> records;
+  std::vector<std::uint64_t> offsets;  // of each record in the work file
 };
 
 HandedOn handed_on(std::vector<std::string> upload_logs) {
@@ -124,7 +128,11 @@ HandedOn handed_on(std::vector<std::string> upload_logs) {
   collect_uploads("HOST\\", upload_logs, reports, taker);
   EXPECT_TRUE(taker.in_place.empty());
   result.records = taker.records;
-  result.work_file_lines = split_text_lines(read_file("HOST/KORVANIX.TMP"));
+  const std::string work_file = read_file("HOST/KORVANIX.TMP");
+  result.work_file_lines = split_text_lines(work_file);
+  for (std::size_t i = 0; i < taker.records.size(); ++i) {
+    EXPECT_EQ(work_file.substr(taker.offsets[i], taker.records[i].size()), taker.records[i]) << i;
+  }
   return result;
 }
 

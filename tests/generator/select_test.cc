@@ -153,12 +153,50 @@ TEST(LatestUploads, RecordsTakenInPlaceAreCopiedWhenKept) {
       in_place.take_in_place(std::string_view(buffer).substr(at, line.size()));
       at += line.size();
     }
-    in_place.keep_records();
+    in_place.keep_records({buffer.data(), 0});
     buffer.assign(buffer.size(), 'X');
   }
   for (const int list_number : {0, 5, 12}) {
     EXPECT_EQ(in_place.chart_entries(list_number), copied.chart_entries(list_number)) << list_number;
   }
+}
+
+TEST(LatestUploads, LongRecordsAreReadFromTheWorkFileAtTheirPlace) {
+  LatestUploads copied({0, 5, 12}, five_and_twelve);
+  LatestUploads in_place({0, 5, 12}, five_and_twelve);
+  std::string work_file = "earlier lines\r\n";
+  std::vector<std::size_t> starts;
+  for (int tag = 1; tag <= 14; ++tag) {
+    // Every third record of the longest kept length or one byte more, every fifth far longer.
+    const std::string head = (tag % 2 ? "5  " : "12 ") + std::string("96031012") +
+                             (tag < 10 ? "0" : "") + std::to_string(tag) + "U" +
+                             std::to_string(tag) + "\xFF";
+    const std::size_t name_size = tag % 3 == 0   ? longest_kept_record + tag % 2 - head.size()
+                                  : tag % 5 == 0 ? 5000
+                                                 : 5;
+    const std::string line = head + std::string(name_size, static_cast<char>('a' + tag));
+    copied.take(line);
+    starts.push_back(work_file.size());
+    work_file += line + "\r\n";
+  }
+  const std::string written = work_file;
+  for (std::size_t i = 0; i < starts.size(); ++i) {
+    const std::size_t end = work_file.find('\r', starts[i]);
+    in_place.take_in_place(std::string_view(work_file).substr(starts[i], end - starts[i]));
+  }
+  in_place.keep_records({work_file.data(), 0});
+  work_file.assign(work_file.size(), 'X');
+  int reads = 0;
+  const WorkFileReader reader = [&](std::uint64_t offset, std::size_t size) {
+    EXPECT_GT(size, longest_kept_record);
+    ++reads;
+    return written.substr(offset, size);
+  };
+  for (const int list_number : {0, 5, 12}) {
+    EXPECT_EQ(in_place.chart_entries(list_number, reader), copied.chart_entries(list_number))
+        << list_number;
+  }
+  EXPECT_GT(reads, 0);
 }
 
 TEST(SelectLatest, ReadsTheWorkFileOfTheHostDirectory) {
