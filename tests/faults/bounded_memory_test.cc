@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdio>
 
 #include "board.h"
 
@@ -91,6 +92,58 @@ TEST(BoundedMemory, ALogOfNulBytesWithoutALineEndGivesNoUpload) {
   write_sparse_file(board.host / "UDLOG0.TXT", "", 512 * mib, "");
   expect_the_clean_runs_files(board, run(board.generator()), clean,
                               "KORVANIX.000\nKORVANIX.005\nKORVANIX.012\n");
+}
+
+// Every one of 201 lists shows ten uploads whose names are as long as a kept line allows.
+TEST(BoundedMemory, TenOfTheLongestUploadsInEveryListStayOutOfMemory) {
+  const Board board;
+  std::vector<Conference> conferences;
+  for (int number = 1; number <= 200; ++number) {
+    conferences.push_back({number, "C" + std::to_string(number)});
+  }
+  write_file(board.board / "KORVANIX.CFG", config_text(3, conferences, {}));
+  const std::filesystem::path log = board.host / "UDLOG0.TXT";
+  write_file(log, "");
+  const int descriptor = ::open(log.c_str(), O_WRONLY);
+  ASSERT_GE(descriptor, 0);
+  constexpr std::size_t line_size = 65536;
+  std::size_t name_size = 0;
+  off_t at = 0;
+  for (int number = 1; number <= 200; ++number) {
+    for (int upload = 0; upload < 10; ++upload) {
+      const std::string head = "U 96-03-01 10:0" + std::to_string(upload) + " #1 U" +
+                               std::to_string(number) + "-" + std::to_string(upload) + " up ";
+      const std::string tail = " conf:" + std::to_string(number) + " 1b";
+      name_size = line_size - head.size() - tail.size();
+      const std::string line_end = tail + "\r\n";
+      ASSERT_EQ(::pwrite(descriptor, head.data(), head.size(), at), ssize_t(head.size()));
+      at += static_cast<off_t>(head.size() + name_size);
+      ASSERT_EQ(::pwrite(descriptor, line_end.data(), line_end.size(), at), ssize_t(line_end.size()));
+      at += static_cast<off_t>(line_end.size());
+    }
+  }
+  ::close(descriptor);
+  const Ending ending = run(board.generator());
+  EXPECT_EQ(ending.exit_code, 0) << ending.err;
+  EXPECT_LT(ending.peak_memory_kib, memory_bound_kib);
+  const std::string name(name_size, '\0');
+  for (const int number : {0, 1, 77, 200}) {
+    SCOPED_TRACE(number);
+    char chart_name[16];
+    std::snprintf(chart_name, sizeof chart_name, "KORVANIX.%03d", number);
+    const std::string chart = board.board_file(chart_name);
+    std::size_t names = 0;
+    for (std::size_t from = chart.find(name); from != std::string::npos;
+         from = chart.find(name, from + name.size())) {
+      ++names;
+    }
+    EXPECT_EQ(names, 10u);
+    for (int upload = 0; upload < 10; ++upload) {
+      const std::string uploader =
+          "U" + std::to_string(number == 0 ? 200 : number) + "-" + std::to_string(upload) + " ";
+      EXPECT_NE(chart.find(uploader), std::string::npos) << uploader;
+    }
+  }
 }
 
 // A configuration in list mode 1 whose MAKE_LOG line runs on for 100 MB: cut, the line still
