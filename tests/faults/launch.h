@@ -34,7 +34,9 @@ struct Ending {
   int signal = 0;
   std::string out;
   std::string err;
-  long peak_memory_kib = 0;  // the program's peak resident memory
+  // The peak resident memory of the program, or of the forked test before its exec when that was
+  // larger: a bound from above.
+  long peak_memory_kib = 0;
 };
 
 // Whether a program can be run with its file permissions enforced: true for an ordinary user,
