@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 
 #include "board.h"
 
@@ -19,12 +20,20 @@ using testing::write_file;
 
 constexpr std::uint64_t mib = 1024 * 1024;
 
-// The bound a run must stay under. The sanitizer build keeps shadow memory and freed blocks of
-// its own, so it is given more room; even there, holding one of the inputs whole would pass it.
+// The bound a run must stay under. The sanitizer build keeps shadow memory of its own, and
+// freed blocks in a quarantine, which the measured runs limit to 16 MiB; it is given more room,
+// and even there holding one of the inputs whole would pass the bound.
 #if defined(__SANITIZE_ADDRESS__)
 constexpr long memory_bound_kib = 64 * 1024;
+Launch measured(Launch launch) {
+  const char* inherited = std::getenv("ASAN_OPTIONS");
+  launch.environment.push_back("ASAN_OPTIONS=" + std::string(inherited ? inherited : "") +
+                               ":quarantine_size_mb=16");
+  return launch;
+}
 #else
 constexpr long memory_bound_kib = 16 * 1024;
+Launch measured(Launch launch) { return launch; }
 #endif
 
 // Writes `before`, then `gap` NUL bytes as a hole, then `after`.
@@ -81,7 +90,7 @@ TEST(BoundedMemory, OneUploadLineOf200MiBIsSkippedWhole) {
   const std::string clean = clean_run(board);
   write_sparse_file(board.host / "UDLOG0.TXT", before + "U 96-03-01 10:30 #1 Huge up ",
                     200 * mib, " conf:5 1234b\r\n" + after);
-  expect_the_clean_runs_files(board, run(board.generator()), clean,
+  expect_the_clean_runs_files(board, run(measured(board.generator())), clean,
                               "KORVANIX.000\nKORVANIX.005\nKORVANIX.012\n");
 }
 
@@ -90,7 +99,7 @@ TEST(BoundedMemory, ALogOfNulBytesWithoutALineEndGivesNoUpload) {
   write_file(board.host / "UDLOG0.TXT", "");
   const std::string clean = clean_run(board);
   write_sparse_file(board.host / "UDLOG0.TXT", "", 512 * mib, "");
-  expect_the_clean_runs_files(board, run(board.generator()), clean,
+  expect_the_clean_runs_files(board, run(measured(board.generator())), clean,
                               "KORVANIX.000\nKORVANIX.005\nKORVANIX.012\n");
 }
 
@@ -123,7 +132,7 @@ TEST(BoundedMemory, TenOfTheLongestUploadsInEveryListStayOutOfMemory) {
     }
   }
   ::close(descriptor);
-  const Ending ending = run(board.generator());
+  const Ending ending = run(measured(board.generator()));
   EXPECT_EQ(ending.exit_code, 0) << ending.err;
   EXPECT_LT(ending.peak_memory_kib, memory_bound_kib);
   const std::string name(name_size, '\0');
@@ -162,11 +171,11 @@ class HugeConfiguration : public BoardTest {
 };
 
 TEST_F(HugeConfiguration, GeneratorReadsItInBoundedMemory) {
-  expect_the_clean_runs_files(*this, run(generator()), clean, "KORVANIX.000\n");
+  expect_the_clean_runs_files(*this, run(measured(generator())), clean, "KORVANIX.000\n");
 }
 
 TEST_F(HugeConfiguration, ManagerShowsItInBoundedMemory) {
-  TerminalSession session(manager());
+  TerminalSession session(measured(manager()));
   EXPECT_TRUE(session.wait_for("MAiN"));
   EXPECT_TRUE(session.wait_for("YOUR WiSH iS MY COMMAND"));
   session.type("X");
