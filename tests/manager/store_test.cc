@@ -26,6 +26,15 @@ const ScreenRows missing_file_dialog_screen = {
     " Do You wish to create KORVANIX.CFG as a Config-File (Y/N) ?",
 };
 
+TEST_F(ManagerBoard, LeavesAFileNamedVntpathBatAlone) {
+  testing::write_file(directory_.path() / "VNTPATH.BAT", "@echo C:\\ELSEWHERE\r\n");
+  keys_.expect_screen(missing_file_dialog_screen).press(character_key('n'));
+  EXPECT_EQ(Manager(screen_, keys_).run(), Outcome::end);
+  keys_.finish();
+  EXPECT_EQ(board_entries(), (std::vector<std::string>{"VNTPATH.BAT", "host"}));
+  EXPECT_EQ(testing::read_file(directory_.path() / "VNTPATH.BAT"), "@echo C:\\ELSEWHERE\r\n");
+}
+
 TEST_F(ManagerBoard, LoadReadsTheFileALineAtATimeWithLongLinesCut) {
   const std::string long_value(100000, 'x');
   write_config(crlf({"MAKE_LOG =2" + long_value, "BEG_PRE  =", "PRE_FiLE =" + long_value,
