@@ -75,9 +75,10 @@ std::string entry_of(const Snapshot& tree, std::string_view name) {
 
 Snapshot with_changes(Snapshot before,
                       const std::vector<std::pair<std::string, std::optional<std::string>>>& changes) {
-  for (const auto& [name, bytes] : changes) {
-    std::erase_if(before, [&](const auto& entry) { return entry.first == name; });
-    if (bytes) before.emplace_back(name, *bytes);
+  for (const auto& change : changes) {
+    const std::string& name = change.first;
+    std::erase_if(before, [&name](const auto& entry) { return entry.first == name; });
+    if (change.second) before.emplace_back(name, *change.second);
   }
   std::sort(before.begin(), before.end());
   return before;
