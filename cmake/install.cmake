@@ -28,9 +28,13 @@ if(KORVANIX_BUILD_TESTS)
                    ${CMAKE_COMMAND} ${PROJECT_BINARY_DIR} ${PROJECT_SOURCE_DIR}
                    ${CMAKE_INSTALL_BINDIR} ${CMAKE_INSTALL_MANDIR} ${CMAKE_INSTALL_DATADIR}
                    ${KORVANIX_INSTALLED_PROGRAMS})
+  # In a cross build the installed programs are started under the emulator.
+  set_tests_properties(Install.PutsProgramsPagesAndDemoBoardUnderThePrefix PROPERTIES
+                       ENVIRONMENT "KORVANIX_EMULATOR=${KORVANIX_TEST_EMULATOR}")
   if(TARGET korvanix)
+    korvanix_test_program(korvanix_program korvanix)
     add_test(NAME Schedule.CronLineAndSystemdUnitsMakeTheCharts
              COMMAND sh ${PROJECT_SOURCE_DIR}/tests/install/schedule_test.sh
-                     $<TARGET_FILE:korvanix> ${PROJECT_SOURCE_DIR})
+                     ${korvanix_program} ${PROJECT_SOURCE_DIR})
   endif()
 endif()

@@ -4,6 +4,8 @@
 # the scheduling examples as they stand in examples/, and an installed korvanix that makes the
 # demo board's charts, shown by the installed korvaview.
 # Arguments: cmake, build dir, source dir, bin dir, man dir, data dir, then the programs built.
+# KORVANIX_EMULATOR, when set, holds the shell-quoted command that runs the installed programs (a
+# cross build's qemu-user).
 set -u
 cmake=$1 build=$2 source=$3 bindir=$4 mandir=$5 datadir=$6
 shift 6
@@ -15,6 +17,7 @@ fail() {
   printf 'FAIL %s\n' "$1"
   failures=$((failures + 1))
 }
+run() { eval "${KORVANIX_EMULATOR:-}" '"$@"'; }
 
 "$cmake" --install "$build" --prefix "$prefix" >"$scratch/install.log" 2>&1 ||
   { cat "$scratch/install.log"; echo "FAIL cmake --install"; exit 1; }
@@ -33,10 +36,11 @@ done
 board=$prefix/$datadir/korvanix/demo-board
 
 cp -r "$board" "$scratch/run"
-(cd "$scratch/run/board" && vantrel="$scratch/run/host" "$prefix/$bindir/korvanix" </dev/null) \
-  >"$scratch/run.log" 2>&1 || { cat "$scratch/run.log"; fail "installed korvanix failed"; }
+(cd "$scratch/run/board" && export vantrel="$scratch/run/host" &&
+  run "$prefix/$bindir/korvanix" </dev/null) >"$scratch/run.log" 2>&1 ||
+  { cat "$scratch/run.log"; fail "installed korvanix failed"; }
 [ -s "$scratch/run/board/KORVANIX.000" ] || fail "installed korvanix made no KORVANIX.000"
-"$prefix/$bindir/korvaview" "$scratch/run/board/KORVANIX.000" | grep -q '╔' ||
+run "$prefix/$bindir/korvaview" "$scratch/run/board/KORVANIX.000" | grep -q '╔' ||
   fail "installed korvaview does not show the chart's frame"
 
 exit $((failures > 0))
