@@ -7,6 +7,7 @@
 
 #include <cstring>
 
+#include "support/large_file.h"
 #include "support/temp_directory.h"
 
 extern char** environ;
@@ -17,6 +18,7 @@ namespace {
 using testing::read_file;
 using testing::TempDirectory;
 using testing::write_file;
+using testing::write_large_file;
 
 struct Outcome {
   int exit_code = -1;
@@ -67,6 +69,12 @@ const char* const board_config =
     "BEG_LOG  =Beginning of the LOGFiLE-Setup\r\nEND_LOG  =Ending of the LOGFiLE-Setup\r\n\r\n"
     "Do NOT alter this File by HAND !!!!\r\n";
 
+const char* const host_log =
+    "U 96-03-01 10:00 #1 Juno Pike up TYRIAN.ZIP conf:5 100b\r\n"
+    "U 96-03-02 11:00 #2 Ann de Vries up ICE9603.ZIP conf:12 9b\r\n"
+    "U 96-03-03 12:00 #2 Ann de Vries up SECRET.ZIP conf:9 9b\r\n"
+    "  96-03-03 12:05 #2 Ann de Vries logged off\r\n";
+
 class Board : public ::testing::Test {
  protected:
   Board() {
@@ -74,11 +82,7 @@ class Board : public ::testing::Test {
     write_file(board / "HEAD.ANS",
                "\x1b[1mHEAD\r\n\x1A"
                "SAUCE00");
-    write_file(host / "UDLOG0.TXT",
-               "U 96-03-01 10:00 #1 Juno Pike up TYRIAN.ZIP conf:5 100b\r\n"
-               "U 96-03-02 11:00 #2 Ann de Vries up ICE9603.ZIP conf:12 9b\r\n"
-               "U 96-03-03 12:00 #2 Ann de Vries up SECRET.ZIP conf:9 9b\r\n"
-               "  96-03-03 12:05 #2 Ann de Vries logged off\r\n");
+    write_file(host / "UDLOG0.TXT", host_log);
   }
 
   std::string chart(std::string_view name) { return read_file(board / std::string(name)); }
@@ -177,6 +181,28 @@ TEST_F(Board, ReadsTheConfiguredNodeLogsBesidesTheHostLog) {
             "ICE9603.ZIP\r\n"
             "9  9603031200Ann de Vries\xFFSECRET.ZIP\r\n");
   EXPECT_NE(chart("KORVANIX.005").find("NODE2.ZIP"), std::string::npos);
+}
+
+// An upload log and a pre-file of more than 4 GiB (their text ends at the 0x1A in front of the
+// hole) and a left-over work file as large: read, joined and made anew, on 32-bit systems too.
+TEST_F(Board, FilesOfMoreThanFourGigabytesAreReadJoinedAndMadeAnew) {
+  if (!write_large_file(host / "UDLOG0.TXT", std::string(host_log) + "\x1A") ||
+      !write_large_file(board / "HEAD.ANS", "\x1b[1mHEAD\r\n\x1A") ||
+      !write_large_file(host / "KORVANIX.TMP", "old work file\r\n")) {
+    GTEST_SKIP() << "the file system here holds no file of " << testing::large_file_size
+                 << " bytes";
+  }
+  const Outcome outcome = run_korvanix(board, host.string());
+  EXPECT_EQ(outcome.exit_code, 0);
+  EXPECT_EQ(outcome.err, "");
+  EXPECT_TRUE(chart("KORVANIX.000").starts_with("\x1b[1mHEAD\r\n\x1b[31m"));
+  EXPECT_NE(chart("KORVANIX.012").find("ICE9603.ZIP"), std::string::npos);
+  ASSERT_LT(std::filesystem::file_size(host / "KORVANIX.TMP"), 1000u);
+  EXPECT_EQ(read_file(host / "KORVANIX.TMP"),
+            "5  9603011000Juno Pike\xFFTYRIAN.ZIP\r\n"
+            "12 9603021100Ann de Vries\xFF"
+            "ICE9603.ZIP\r\n"
+            "9  9603031200Ann de Vries\xFFSECRET.ZIP\r\n");
 }
 
 }  // namespace

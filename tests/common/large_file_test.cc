@@ -1,0 +1,48 @@
+// Files of more than 4 GiB are found, listed, read and opened for appending like any other file,
+// on 32-bit systems too.
+
+#include <gtest/gtest.h>
+
+#include "dos_path.h"
+#include "dos_search.h"
+#include "support/large_file.h"
+#include "text_file.h"
+
+namespace korvanix {
+namespace {
+
+using testing::large_file_size;
+using testing::read_file;
+using testing::TempDirectory;
+using testing::write_large_file;
+
+TEST(LargeFiles, AreFoundListedReadAndAppendedTo) {
+  TempDirectory directory;
+  if (!write_large_file("BIG.ANS", "\x1b[1mHEAD\r\nline 2\r\n\x1A" "SAUCE00")) {
+    GTEST_SKIP() << "the file system here holds no file of " << large_file_size << " bytes";
+  }
+
+  EXPECT_TRUE(file_exists("big.ans"));
+  EXPECT_TRUE(file_exists("B?G.*"));
+  EXPECT_TRUE(dos_entry_exists("big.ans"));
+  EXPECT_EQ(DirectoryIndex(directory.path()).find("big.ans"), "BIG.ANS");
+  const auto error = reading_error("big.ans");
+  EXPECT_FALSE(error.has_value()) << error->name();
+
+  TextLineReader reader("big.ans");
+  std::string line;
+  std::vector<std::string> lines;
+  while (reader.read_line(line)) lines.push_back(line);
+  EXPECT_EQ(lines, (std::vector<std::string>{"\x1b[1mHEAD", "line 2"}));
+
+  OutputFile joined(resolve_dos_name("JOINED.ANS"), "JOINED.ANS");
+  append_text_file("big.ans", joined);
+  joined.close();
+  EXPECT_EQ(read_file("JOINED.ANS"), "\x1b[1mHEAD\r\nline 2\r\n");
+
+  const OutputFile appended(resolve_dos_name("big.ans"), "big.ans", OutputFile::Mode::append);
+  EXPECT_EQ(appended.size_when_opened(), large_file_size);
+}
+
+}  // namespace
+}  // namespace korvanix
