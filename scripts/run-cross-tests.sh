@@ -1,0 +1,24 @@
+#!/usr/bin/env bash
+# Cross-builds the project for 64-bit ARM (aarch64) and 32-bit ARM (armhf), as run by a Raspberry
+# Pi, with Debian's cross compilers, and runs the tests of each build under qemu-user through
+# ctest: the unit tests, the generator's end-to-end tests, the manager's terminal test, the
+# viewer's and the install tests. The fault tests run in native builds only; each cross build
+# lists them as one skipped test. Any failure fails the run.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+"$root/scripts/install-packages.sh"
+"$root/scripts/install-packages.sh" cross
+
+# Each target: the name of its build folder and the triplet of its toolchain file.
+targets=("aarch64 aarch64-linux-gnu" "armhf arm-linux-gnueabihf")
+for target in "${targets[@]}"; do
+  read -r name triplet <<<"$target"
+  build_dir="$root/build-$name"
+  echo "== cross build $name (after ${SECONDS}s)"
+  toolchain=()
+  # The toolchain file counts only when a build folder is configured for the first time.
+  [ -f "$build_dir/CMakeCache.txt" ] ||
+    toolchain=(-DCMAKE_TOOLCHAIN_FILE="$root/cmake/toolchain-$triplet.cmake")
+  "$root/scripts/build.sh" "$build_dir" "${toolchain[@]}"
+  ctest --test-dir "$build_dir" --output-on-failure --no-tests=error -j "$(nproc)"
+done
