@@ -6,6 +6,13 @@
 # lists them as one skipped test. Any failure fails the run.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
+# The cross compilers and qemu-user are Debian's amd64 packages; on an ARM machine itself the
+# native build of scripts/run-tests.sh is the test of that machine.
+architecture=$(dpkg --print-architecture)
+if [ "$architecture" != amd64 ]; then
+  echo "cross builds: skipped, they are made on amd64 machines (this one is $architecture)"
+  exit 0
+fi
 "$root/scripts/install-packages.sh"
 "$root/scripts/install-packages.sh" cross
 
