@@ -1,5 +1,5 @@
-// Files of more than 4 GiB are found, listed, read and opened for appending like any other file,
-// on 32-bit systems too.
+// Files of more than 4 GiB are found, listed, read (past 4 GiB too) and opened for appending like
+// any other file, on 32-bit systems too.
 
 #include <gtest/gtest.h>
 
@@ -18,7 +18,7 @@ using testing::write_large_file;
 
 TEST(LargeFiles, AreFoundListedReadAndAppendedTo) {
   TempDirectory directory;
-  if (!write_large_file("BIG.ANS", "\x1b[1mHEAD\r\nline 2\r\n\x1A" "SAUCE00")) {
+  if (!write_large_file("BIG.ANS", "\x1b[1mHEAD\r\nline 2\r\n\x1A", "SAUCE00")) {
     GTEST_SKIP() << "the file system here holds no file of " << large_file_size << " bytes";
   }
 
@@ -29,11 +29,13 @@ TEST(LargeFiles, AreFoundListedReadAndAppendedTo) {
   const auto error = reading_error("big.ans");
   EXPECT_FALSE(error.has_value()) << error->name();
 
-  TextLineReader reader("big.ans");
+  TextLineReader reader("big.ans", LongLine::skip);
   std::string line;
   std::vector<std::string> lines;
   while (reader.read_line(line)) lines.push_back(line);
   EXPECT_EQ(lines, (std::vector<std::string>{"\x1b[1mHEAD", "line 2"}));
+
+  EXPECT_EQ(read_file_range("big.ans", large_file_size - 7, 7), "SAUCE00");
 
   OutputFile joined(resolve_dos_name("JOINED.ANS"), "JOINED.ANS");
   append_text_file("big.ans", joined);
