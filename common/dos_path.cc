@@ -1,15 +1,12 @@
 #include "dos_path.h"
 
-#include <dirent.h>
-#include <sys/stat.h>
-
-#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "ascii.h"
 #include "environment.h"
+#include "platform.h"
 #include "run_time_error.h"
 
 namespace korvanix {
@@ -31,8 +28,7 @@ std::vector<std::string_view> split_components(std::string_view name) {
 }
 
 bool exists_exactly(const std::filesystem::path& directory, std::string_view component) {
-  struct stat status {};
-  return lstat((directory / std::string(component)).c_str(), &status) == 0;
+  return platform::entry_exists(directory / std::string(component));
 }
 
 // Where a name starts: the mapped directory of its drive, the root, or the current directory.
@@ -56,28 +52,18 @@ std::optional<std::string> find_directory_entry(const std::filesystem::path& dir
   if (component == "." || component == "..") return std::string(component);
   const std::filesystem::path where = directory.empty() ? std::filesystem::path(".") : directory;
   if (exists_exactly(where, component)) return std::string(component);
-  std::unique_ptr<DIR, int (*)(DIR*)> stream(opendir(where.c_str()), closedir);
-  if (!stream) return std::nullopt;
   std::optional<std::string> best;
-  while (const dirent* entry = readdir(stream.get())) {
-    const std::string_view entry_name(entry->d_name);
-    if (entry_name == "." || entry_name == "..") continue;
+  platform::list_directory(where, [&](std::string_view entry_name) {
     if (equal_ignoring_case(entry_name, component) && (!best || entry_name < *best)) {
       best = std::string(entry_name);
     }
-  }
+  });
   return best;
 }
 
 DirectoryIndex::DirectoryIndex(std::filesystem::path directory) : directory_(std::move(directory)) {
   const std::filesystem::path where = directory_.empty() ? std::filesystem::path(".") : directory_;
-  std::unique_ptr<DIR, int (*)(DIR*)> stream(opendir(where.c_str()), closedir);
-  if (!stream) return;
-  while (const dirent* entry = readdir(stream.get())) {
-    const std::string_view name(entry->d_name);
-    if (name != "." && name != "..") add(name);
-  }
-  listed_ = true;
+  listed_ = platform::list_directory(where, [this](std::string_view name) { add(name); });
 }
 
 void DirectoryIndex::add(std::string_view entry) {

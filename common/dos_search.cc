@@ -1,14 +1,11 @@
 #include "dos_search.h"
 
-#include <dirent.h>
-#include <sys/stat.h>
-
 #include <filesystem>
-#include <memory>
 #include <string>
 
 #include "ascii.h"
 #include "dos_path.h"
+#include "platform.h"
 
 namespace korvanix {
 
@@ -52,11 +49,6 @@ NameParts split_at_last_dot(std::string_view name) {
   return {name.substr(0, dot), name.substr(dot + 1)};
 }
 
-bool is_ordinary_file(const std::filesystem::path& path) {
-  struct stat status {};
-  return ::stat(path.c_str(), &status) == 0 && S_ISREG(status.st_mode);
-}
-
 // The length of the directory part of a search name: up to and including its last separator, or
 // its drive alone.
 std::size_t directory_length(std::string_view name) {
@@ -84,14 +76,12 @@ bool file_exists(std::string_view dos_name) {
     if (!resolved) return false;
     if (!resolved->empty()) directory = *resolved;
   }
-  std::unique_ptr<DIR, int (*)(DIR*)> stream(opendir(directory.c_str()), closedir);
-  if (!stream) return false;
-  while (const dirent* entry = readdir(stream.get())) {
-    const std::string_view entry_name(entry->d_name);
-    if (entry_name.starts_with('.') || !dos_name_matches(pattern, entry_name)) continue;
-    if (is_ordinary_file(directory / std::string(entry_name))) return true;
-  }
-  return false;
+  bool found = false;
+  platform::list_directory(directory, [&](std::string_view entry_name) {
+    found = found || (!entry_name.starts_with('.') && dos_name_matches(pattern, entry_name) &&
+                      platform::is_regular_file(directory / std::string(entry_name)));
+  });
+  return found;
 }
 
 }  // namespace korvanix

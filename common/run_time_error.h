@@ -34,12 +34,10 @@ class RunTimeError : public std::runtime_error {
   std::string detail_;
 };
 
-// What a file operation was doing when it failed; the same errno means different things for a
-// file that is read and one that is created ("File not found" against "Path not found").
+// What a file operation was doing when it failed; the same system error means different things
+// for a file that is read and one that is created ("File not found" against "Path not found").
+// platform::file_error names the error.
 enum class FileAccess { read, create, remove };
-
-// The run-time error for a failed system call on `dos_name`, named as the sysop expects it.
-RunTimeError file_error(int error_number, FileAccess access, std::string_view dos_name);
 
 // The exit code of a run that ended in a run-time error.
 inline constexpr int run_time_error_exit_code = 255;

@@ -1,12 +1,7 @@
 #include "text_file.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <bit>
-#include <cerrno>
 #include <cstdint>
 #include <cstring>
 #include <variant>
@@ -21,28 +16,10 @@ namespace {
 
 constexpr std::size_t read_buffer_size = 64 * 1024;
 
-// A descriptor open for reading, or the error that stopped it.
-std::variant<int, RunTimeError> try_open_for_reading(std::string_view dos_name) {
-  // A name that can name no file (on a drive that is not mapped) is a file that is not there.
-  const auto path = try_resolve_dos_name(dos_name);
-  if (!path) return RunTimeError(error_name::file_not_found, std::string(dos_name));
-  int descriptor = -1;
-  do {
-    descriptor = ::open(path->c_str(), O_RDONLY | O_CLOEXEC);
-  } while (descriptor < 0 && errno == EINTR);
-  if (descriptor < 0) return file_error(errno, FileAccess::read, dos_name);
-  struct stat status {};
-  if (fstat(descriptor, &status) == 0 && S_ISDIR(status.st_mode)) {
-    ::close(descriptor);
-    return RunTimeError(error_name::path_file_access_error, std::string(dos_name));
-  }
-  return descriptor;
-}
-
-int open_for_reading(std::string_view dos_name) {
-  auto opened = try_open_for_reading(dos_name);
+platform::FileHandle open_for_reading(std::string_view dos_name) {
+  auto opened = open_regular_file(dos_name);
   if (auto* error = std::get_if<RunTimeError>(&opened)) throw std::move(*error);
-  return std::get<int>(opened);
+  return std::move(std::get<platform::ReadableFile>(opened).file);
 }
 
 // The first CR, LF or 0x1A in [from, end), or end, looked for a block of bytes at a time.
@@ -59,32 +36,21 @@ inline const char* find_line_stop(const char* from, const char* end) {
   return end;
 }
 
-struct ClosingDescriptor {
-  explicit ClosingDescriptor(int descriptor) : value(descriptor) {}
-  ~ClosingDescriptor() { ::close(value); }
-  ClosingDescriptor(const ClosingDescriptor&) = delete;
-  ClosingDescriptor& operator=(const ClosingDescriptor&) = delete;
-  int value;
-};
-
-ssize_t read_some(int descriptor, char* into, std::size_t size) {
-  ssize_t count = 0;
-  do {
-    count = ::read(descriptor, into, size);
-  } while (count < 0 && errno == EINTR);
-  return count;
-}
-
-void write_all(int descriptor, std::string_view bytes, std::string_view dos_name) {
-  while (!bytes.empty()) {
-    const ssize_t written = ::write(descriptor, bytes.data(), bytes.size());
-    if (written < 0 && errno == EINTR) continue;
-    if (written < 0) throw file_error(errno, FileAccess::create, dos_name);
-    bytes.remove_prefix(static_cast<std::size_t>(written));
-  }
-}
-
 }  // namespace
+
+std::variant<platform::ReadableFile, RunTimeError> open_regular_file(std::string_view dos_name) {
+  // A name that can name no file (on a drive that is not mapped) is a file that is not there.
+  const auto path = try_resolve_dos_name(dos_name);
+  if (!path) return RunTimeError(error_name::file_not_found, std::string(dos_name));
+  auto opened = platform::open_to_read(*path);
+  if (const auto* error = std::get_if<platform::SystemError>(&opened)) {
+    return platform::file_error(*error, FileAccess::read, dos_name);
+  }
+  if (std::get<platform::ReadableFile>(opened).kind != platform::FileKind::regular) {
+    return RunTimeError(error_name::path_file_access_error, std::string(dos_name));
+  }
+  return std::move(std::get<platform::ReadableFile>(opened));
+}
 
 std::vector<std::string> split_text_lines(std::string_view content) {
   content = content.substr(0, content.find(end_of_file_mark));
@@ -104,22 +70,20 @@ std::vector<std::string> split_text_lines(std::string_view content) {
 static_assert(read_buffer_size <= longest_text_line);
 
 TextLineReader::TextLineReader(std::string_view dos_name, LongLine long_line)
-    : dos_name_(dos_name),
-      long_line_(long_line),
-      descriptor_(open_for_reading(dos_name)),
-      buffer_(read_buffer_size) {}
+    : TextLineReader(dos_name, open_for_reading(dos_name), long_line) {}
 
-TextLineReader::~TextLineReader() {
-  if (descriptor_ >= 0) ::close(descriptor_);
-}
+TextLineReader::TextLineReader(std::string_view dos_name, platform::FileHandle file,
+                               LongLine long_line)
+    : dos_name_(dos_name), long_line_(long_line), file_(std::move(file)), buffer_(read_buffer_size) {}
+
+TextLineReader::~TextLineReader() = default;
 
 bool TextLineReader::fill() {
   if (at_end_) return false;
   buffer_offset_ += end_;
   begin_ = 0;
-  const ssize_t count = read_some(descriptor_, buffer_.data(), buffer_.size());
-  if (count < 0) throw file_error(errno, FileAccess::read, dos_name_);
-  end_ = static_cast<std::size_t>(count);
+  const std::size_t count = platform::read_some(file_, buffer_.data(), buffer_.size(), dos_name_);
+  end_ = count;
   if (count == 0) at_end_ = true;
   return count > 0;
 }
@@ -211,56 +175,32 @@ void TextLineReader::keep(const char* piece, std::size_t size, bool& overlong) {
 }
 
 std::string read_file_range(std::string_view dos_name, std::uint64_t offset, std::size_t size) {
-  const ClosingDescriptor descriptor(open_for_reading(dos_name));
+  const platform::FileHandle file = open_for_reading(dos_name);
   std::string bytes(size, '\0');
   for (std::size_t done = 0; done < size;) {
-    ssize_t count = 0;
-    do {
-      count = ::pread(descriptor.value, bytes.data() + done, size - done,
-                      static_cast<off_t>(offset + done));
-    } while (count < 0 && errno == EINTR);
-    if (count < 0) throw file_error(errno, FileAccess::read, dos_name);
+    const std::size_t count =
+        platform::read_some_at(file, bytes.data() + done, size - done, offset + done, dos_name);
     if (count == 0) throw RunTimeError(error_name::input_past_end_of_file, std::string(dos_name));
-    done += static_cast<std::size_t>(count);
+    done += count;
   }
   return bytes;
 }
 
 std::string read_file_bytes(std::string_view dos_name) {
-  const int descriptor = open_for_reading(dos_name);
+  const platform::FileHandle file = open_for_reading(dos_name);
   std::string bytes;
   char chunk[read_buffer_size];
-  for (;;) {
-    const ssize_t count = read_some(descriptor, chunk, sizeof chunk);
-    if (count < 0) {
-      const int error = errno;
-      ::close(descriptor);
-      throw file_error(error, FileAccess::read, dos_name);
-    }
-    if (count == 0) break;
-    bytes.append(chunk, static_cast<std::size_t>(count));
+  while (const std::size_t count = platform::read_some(file, chunk, sizeof chunk, dos_name)) {
+    bytes.append(chunk, count);
   }
-  ::close(descriptor);
   return bytes;
 }
 
-OutputFile::OutputFile(const std::filesystem::path& path, std::string_view dos_name, Mode mode,
+OutputFile::OutputFile(const std::filesystem::path& path, std::string_view dos_name,
                        std::size_t buffer_size)
-    : dos_name_(dos_name), buffer_limit_(buffer_size) {
-  const int flags = O_WRONLY | O_CREAT | O_CLOEXEC | (mode == Mode::append ? O_APPEND : O_TRUNC);
-  do {
-    descriptor_ = ::open(path.c_str(), flags, 0666);
-  } while (descriptor_ < 0 && errno == EINTR);
-  if (descriptor_ < 0) throw file_error(errno, FileAccess::create, dos_name);
-  struct stat status {};
-  if (mode == Mode::append && fstat(descriptor_, &status) == 0) {
-    size_when_opened_ = static_cast<std::uint64_t>(status.st_size);
-  }
-}
+    : dos_name_(dos_name), file_(platform::create_anew(path, dos_name)), buffer_limit_(buffer_size) {}
 
-OutputFile::~OutputFile() {
-  if (descriptor_ >= 0) ::close(descriptor_);
-}
+OutputFile::~OutputFile() = default;
 
 // The buffer grows to what is written, up to its limit, so a small file costs no large buffer.
 void OutputFile::reserve(std::size_t size) {
@@ -275,7 +215,7 @@ void OutputFile::reserve(std::size_t size) {
 void OutputFile::write(std::string_view bytes) {
   if (used_ + bytes.size() > buffer_limit_) flush();
   if (bytes.size() >= buffer_limit_) {
-    write_all(descriptor_, bytes, dos_name_);
+    platform::write_all(file_, bytes, dos_name_);
     written_ += bytes.size();
     return;
   }
@@ -290,19 +230,15 @@ void OutputFile::make_room(std::size_t size) {
 }
 
 void OutputFile::flush() {
-  write_all(descriptor_, std::string_view(buffer_.get(), used_), dos_name_);
+  platform::write_all(file_, std::string_view(buffer_.get(), used_), dos_name_);
   written_ += used_;
   used_ = 0;
 }
 
 void OutputFile::close() {
-  if (descriptor_ < 0) return;
+  if (!file_.is_open()) return;
   flush();
-  const int descriptor = descriptor_;
-  descriptor_ = -1;
-  if (::close(descriptor) != 0 && errno != EINTR) {
-    throw file_error(errno, FileAccess::create, dos_name_);
-  }
+  platform::close_written(file_, dos_name_);
 }
 
 void replace_file_atomically(std::string_view dos_name, std::string_view bytes) {
@@ -317,64 +253,32 @@ void replace_file_atomically(std::string_view dos_name,
   // the next run of the same program empties and renames away. Only one run works in a directory
   // at a time.
   temporary += ".korvanix-new";
+  const platform::RegisteredTemporaryFile registered(temporary);
   try {
     OutputFile file(temporary, dos_name);
     write(file);
     file.close();
+    platform::rename_over(temporary, target, dos_name);
   } catch (...) {
-    ::unlink(temporary.c_str());
+    platform::remove_entry_quietly(temporary);
     throw;
-  }
-  if (::rename(temporary.c_str(), target.c_str()) != 0) {
-    const int error = errno;
-    ::unlink(temporary.c_str());
-    throw file_error(error, FileAccess::create, dos_name);
-  }
-}
-
-NewFile write_new_file(const std::filesystem::path& path, std::string_view dos_name,
-                       std::string_view bytes) {
-  int descriptor = -1;
-  do {
-    descriptor = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-  } while (descriptor < 0 && errno == EINTR);
-  if (descriptor < 0 && errno == EEXIST) return NewFile::name_taken;
-  if (descriptor < 0) throw file_error(errno, FileAccess::create, dos_name);
-  try {
-    write_all(descriptor, bytes, dos_name);
-  } catch (...) {
-    ::close(descriptor);
-    throw;
-  }
-  if (::close(descriptor) != 0 && errno != EINTR) {
-    throw file_error(errno, FileAccess::create, dos_name);
-  }
-  return NewFile::written;
-}
-
-void rename_over(const std::filesystem::path& from, const std::filesystem::path& to,
-                 std::string_view to_dos_name) {
-  if (::rename(from.c_str(), to.c_str()) != 0) {
-    throw file_error(errno, FileAccess::create, to_dos_name);
   }
 }
 
 std::optional<RunTimeError> reading_error(std::string_view dos_name) {
-  auto opened = try_open_for_reading(dos_name);
+  auto opened = open_regular_file(dos_name);
   if (auto* error = std::get_if<RunTimeError>(&opened)) return std::move(*error);
-  ::close(std::get<int>(opened));
   return std::nullopt;
 }
 
 namespace {
 
-void append_open_text_file(int descriptor, std::string_view dos_name, OutputFile& out) {
-  const ClosingDescriptor closing(descriptor);
+void append_open_text_file(const platform::FileHandle& file, std::string_view dos_name,
+                           OutputFile& out) {
   const auto chunk = std::make_unique_for_overwrite<char[]>(read_buffer_size);
   for (;;) {
-    const ssize_t count = read_some(descriptor, chunk.get(), read_buffer_size);
-    if (count < 0) throw file_error(errno, FileAccess::read, dos_name);
-    const std::string_view piece(chunk.get(), static_cast<std::size_t>(count));
+    const std::size_t count = platform::read_some(file, chunk.get(), read_buffer_size, dos_name);
+    const std::string_view piece(chunk.get(), count);
     const std::size_t mark = piece.find(end_of_file_mark);
     out.write(piece.substr(0, mark));
     if (count == 0 || mark != std::string_view::npos) return;
@@ -388,21 +292,20 @@ void append_text_file(std::string_view dos_name, OutputFile& out) {
 }
 
 std::optional<RunTimeError> append_readable_text_file(std::string_view dos_name, OutputFile& out) {
-  auto opened = try_open_for_reading(dos_name);
+  auto opened = open_regular_file(dos_name);
   if (auto* error = std::get_if<RunTimeError>(&opened)) return std::move(*error);
-  append_open_text_file(std::get<int>(opened), dos_name, out);
+  append_open_text_file(std::get<platform::ReadableFile>(opened).file, dos_name, out);
   return std::nullopt;
 }
 
 void delete_file(std::string_view dos_name) {
-  const std::filesystem::path path = resolve_dos_name(dos_name);
-  if (::unlink(path.c_str()) != 0) throw file_error(errno, FileAccess::remove, dos_name);
+  if (platform::remove_entry(resolve_dos_name(dos_name), dos_name) == platform::Removal::absent) {
+    throw RunTimeError(error_name::file_not_found, std::string(dos_name));
+  }
 }
 
-bool dos_entry_exists(std::string_view dos_name) {
-  const auto path = try_resolve_dos_name(dos_name);
-  struct stat status {};
-  return path && ::stat(path->c_str(), &status) == 0;
+void delete_entry_if_present(std::string_view dos_name) {
+  platform::remove_entry(resolve_dos_name(dos_name), dos_name);
 }
 
 }  // namespace korvanix

@@ -1,7 +1,8 @@
 #pragma once
-// Text files as both programs see them. Reading: a line ends at CR LF, LF or CR, the last line may
-// lack one, and a byte 0x1A ends the file. Writing: every line ends with CR LF and no 0x1A is
-// written. Every failure is a RunTimeError naming the file by its DOS name.
+// Text files as both programs see them. Reading: only a regular file is read (after links), a
+// line ends at CR LF, LF or CR, the last line may lack one, and a byte 0x1A ends the file.
+// Writing: every file is made anew, never through a link; every line ends with CR LF and no 0x1A
+// is written. Every failure is a RunTimeError naming the file by its DOS name.
 
 #include <cstdint>
 #include <filesystem>
@@ -10,8 +11,10 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <variant>
 #include <vector>
 
+#include "platform.h"
 #include "run_time_error.h"
 
 namespace korvanix {
@@ -29,12 +32,20 @@ inline constexpr std::size_t longest_text_line = 65536;
 // given as its first longest_text_line bytes. Either way it is read through in pieces.
 enum class LongLine { skip, cut };
 
+// Opens `dos_name` to read without waiting for anything. The error that opening gives ("File not
+// found", "Permission denied", ...) when it cannot be opened, a name that can name no file
+// included; "Path/File access error" for anything but a regular file: a directory, a FIFO, a
+// device or a socket.
+std::variant<platform::ReadableFile, RunTimeError> open_regular_file(std::string_view dos_name);
+
 // Reads a text file line by line with a bounded buffer, so a file of any size and content costs
 // at most a buffer and one line of longest_text_line bytes in memory.
 class TextLineReader {
  public:
-  // Opens `dos_name` for reading; "File not found" (or the matching error) when it cannot be.
+  // Opens `dos_name` for reading; the error of open_regular_file when it cannot be.
   TextLineReader(std::string_view dos_name, LongLine long_line);
+  // Reads `file`, opened by open_regular_file, which `dos_name` names in reports.
+  TextLineReader(std::string_view dos_name, platform::FileHandle file, LongLine long_line);
   ~TextLineReader();
   TextLineReader(const TextLineReader&) = delete;
   TextLineReader& operator=(const TextLineReader&) = delete;
@@ -52,7 +63,7 @@ class TextLineReader {
 
   std::string dos_name_;
   LongLine long_line_;
-  int descriptor_ = -1;
+  platform::FileHandle file_;
   std::vector<char> buffer_;
   std::size_t begin_ = 0;
   std::size_t end_ = 0;
@@ -70,13 +81,13 @@ std::string read_file_range(std::string_view dos_name, std::uint64_t offset, std
 // The bytes of the file `dos_name`, whole.
 std::string read_file_bytes(std::string_view dos_name);
 
-// Writes a file through a buffer; creating it replaces an existing file of that name.
+// Writes a new file through a buffer.
 class OutputFile {
  public:
-  enum class Mode { truncate, append };
   static constexpr std::size_t default_buffer_size = 64 * 1024;
-  // Creates (or opens for appending) the file at `path`, which `dos_name` names in reports.
-  OutputFile(const std::filesystem::path& path, std::string_view dos_name, Mode mode = Mode::truncate,
+  // Makes the file at `path` anew (platform::create_anew: whatever entry is there is removed
+  // first, a link itself and not its target); `dos_name` names it in reports.
+  OutputFile(const std::filesystem::path& path, std::string_view dos_name,
              std::size_t buffer_size = default_buffer_size);
   ~OutputFile();
   OutputFile(const OutputFile&) = delete;
@@ -100,11 +111,9 @@ class OutputFile {
   bool extends_in_place(std::size_t size) const {
     return used_ + size <= capacity_ && used_ + size <= buffer_limit_;
   }
-  // The size the file had when it was opened (0 unless it was opened for appending).
-  std::uint64_t size_when_opened() const { return size_when_opened_; }
   // The bytes given but not yet written out, and where in the file the first of them goes.
   const char* buffered() const { return buffer_.get(); }
-  std::uint64_t buffered_offset() const { return size_when_opened_ + written_; }
+  std::uint64_t buffered_offset() const { return written_; }
   // Flushes and closes; an error that shows only now (a full disk) is reported here.
   void close();
 
@@ -114,8 +123,7 @@ class OutputFile {
   void make_room(std::size_t size);
 
   std::string dos_name_;
-  int descriptor_ = -1;
-  std::uint64_t size_when_opened_ = 0;
+  platform::FileHandle file_;
   std::uint64_t written_ = 0;
   std::size_t buffer_limit_;
   std::unique_ptr<char[]> buffer_;
@@ -124,27 +132,15 @@ class OutputFile {
 };
 
 // Replaces the file `dos_name` with `bytes` so that a reader sees the old file or the new one,
-// never a part: the bytes go to a temporary file in the same directory, which is then renamed.
+// never a part: the bytes go to a temporary file in the same directory (the file's name and
+// ".korvanix-new"), which is then renamed over it. The temporary file is registered for removal
+// by a termination signal, and removed when anything fails.
 void replace_file_atomically(std::string_view dos_name, std::string_view bytes);
 
 // As above, with the content that `write` puts into the temporary file, so a file of any size
 // needs no more memory than the writer's buffer.
 void replace_file_atomically(std::string_view dos_name,
                              const std::function<void(OutputFile&)>& write);
-
-// Whether write_new_file made the file.
-enum class NewFile { written, name_taken };
-
-// Creates the file at `path`, which `dos_name` names in reports, and writes `bytes` into it, only
-// when no entry of that name is there (a dangling link counts as one): name_taken then, and
-// nothing is touched. A file that cannot be written is left as far as it got.
-NewFile write_new_file(const std::filesystem::path& path, std::string_view dos_name,
-                       std::string_view bytes);
-
-// Renames the file at `from` over `to`, which it replaces in one step, so a reader sees the old
-// file or the new one. A failure is reported under `to_dos_name`, and `from` stays.
-void rename_over(const std::filesystem::path& from, const std::filesystem::path& to,
-                 std::string_view to_dos_name);
 
 // The error that opening `dos_name` for reading gives ("File not found", "Path not found", ...);
 // nullopt when it opens. A caller that reports an unreadable file and goes on asks this first.
@@ -161,7 +157,7 @@ std::optional<RunTimeError> append_readable_text_file(std::string_view dos_name,
 // Deletes the file `dos_name`; "File not found" when there is none.
 void delete_file(std::string_view dos_name);
 
-// True when `dos_name` names an existing entry of any kind.
-bool dos_entry_exists(std::string_view dos_name);
+// Deletes the entry that `dos_name` names, a link itself, when there is one.
+void delete_entry_if_present(std::string_view dos_name);
 
 }  // namespace korvanix

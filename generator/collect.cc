@@ -1,11 +1,11 @@
 #include "collect.h"
 
-#include <sys/stat.h>
-
 #include <algorithm>
 #include <iostream>
 #include <memory>
 #include <optional>
+#include <utility>
+#include <variant>
 #include <vector>
 
 #include "dos_path.h"
@@ -18,18 +18,20 @@ namespace {
 
 constexpr std::size_t work_file_buffer_size = 1024 * 1024;
 
+// The old work file goes under the name the host deletes it by; the new one is made anew, so it
+// holds this run's records only, even where another spelling of its name was left.
 OutputFile new_work_file(const std::string& host_directory) {
-  const std::string old_name = host_directory + "korvanix.tmp";
-  if (dos_entry_exists(old_name)) delete_file(old_name);
+  delete_entry_if_present(host_directory + "korvanix.tmp");
   const std::string name = host_directory + std::string(work_file_name);
-  return OutputFile(resolve_dos_name(name), name, OutputFile::Mode::append, work_file_buffer_size);
+  return OutputFile(resolve_dos_name(name), name, work_file_buffer_size);
 }
 
 // One upload log being read: its next upload line, read ahead and viewing the reader's buffer,
 // with the markers of the line and the sort key of its record.
 class UploadLog {
  public:
-  explicit UploadLog(std::string_view dos_name) : reader_(dos_name, LongLine::skip) {}
+  UploadLog(std::string_view dos_name, platform::FileHandle file)
+      : reader_(dos_name, std::move(file), LongLine::skip) {}
 
   // Moves to the next upload line of the log; false at its end.
   bool advance() {
@@ -86,36 +88,28 @@ class WorkFileWriter {
   WorkRecordTaker* const taker_;
 };
 
-struct FileIdentity {
-  dev_t device;
-  ino_t inode;
-  bool operator==(const FileIdentity&) const = default;
-};
-
-std::optional<FileIdentity> identity_of(std::string_view dos_name) {
-  const auto path = try_resolve_dos_name(dos_name);
-  struct stat status {};
-  if (!path || ::stat(path->c_str(), &status) != 0) return std::nullopt;
-  return FileIdentity{status.st_dev, status.st_ino};
-}
-
-// The logs to read, opened in order: the host's own log first, whose absence ends the run, then
-// every configured one that opens and is not a file already among them.
+// The logs to read, each opened once, in order: the host's own log first, whose absence ends the
+// run, then every configured one that opens and is not a file already among them.
 std::vector<std::unique_ptr<UploadLog>> open_upload_logs(const std::string& host_log,
                                                          std::span<const std::string> upload_logs,
                                                          std::ostream& diagnostics) {
   std::vector<std::unique_ptr<UploadLog>> logs;
-  logs.push_back(std::make_unique<UploadLog>(host_log));
-  std::vector<std::optional<FileIdentity>> read = {identity_of(host_log)};
+  std::vector<platform::FileIdentity> read;
+  auto host = open_regular_file(host_log);
+  if (auto* error = std::get_if<RunTimeError>(&host)) throw std::move(*error);
+  auto& host_file = std::get<platform::ReadableFile>(host);
+  logs.push_back(std::make_unique<UploadLog>(host_log, std::move(host_file.file)));
+  read.push_back(host_file.identity);
   for (const std::string& name : upload_logs) {
-    if (const auto error = reading_error(name)) {
+    auto opened = open_regular_file(name);
+    if (const auto* error = std::get_if<RunTimeError>(&opened)) {
       diagnostics << error->name() << " - " << name << '\n';
       continue;
     }
-    const auto identity = identity_of(name);
-    if (identity && std::find(read.begin(), read.end(), identity) != read.end()) continue;
-    logs.push_back(std::make_unique<UploadLog>(name));
-    read.push_back(identity);
+    auto& file = std::get<platform::ReadableFile>(opened);
+    if (std::find(read.begin(), read.end(), file.identity) != read.end()) continue;
+    logs.push_back(std::make_unique<UploadLog>(name, std::move(file.file)));
+    read.push_back(file.identity);
   }
   return logs;
 }
@@ -165,8 +159,7 @@ void collect_into(std::string_view host_directory, std::span<const std::string> 
                   std::ostream& diagnostics, WorkRecordTaker* taker) {
   const std::string host(host_directory);
   OutputFile file = new_work_file(host);
-  const bool only_this_run = file.size_when_opened() == 0;
-  WorkFileWriter work_file(file, only_this_run ? taker : nullptr);
+  WorkFileWriter work_file(file, taker);
   auto logs = open_upload_logs(host + std::string(host_upload_log_name), upload_logs, diagnostics);
   if (logs.size() == 1) {
     copy_records(*logs.front(), work_file);
@@ -174,13 +167,6 @@ void collect_into(std::string_view host_directory, std::span<const std::string> 
     merge_records(logs, work_file);
   }
   work_file.close();
-  if (only_this_run || !taker) return;
-  TextLineReader written(host + "korvanix.tmp", LongLine::skip);
-  std::string_view record;
-  while (written.read_line(record)) {
-    taker->take(record);
-    taker->keep_records({record.data(), written.line_offset()});
-  }
 }
 
 }  // namespace

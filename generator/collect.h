@@ -15,7 +15,7 @@ namespace korvanix {
 inline constexpr std::string_view work_file_name = "KORVANIX.TMP";
 inline constexpr std::string_view host_upload_log_name = "UDLOG0.TXT";
 
-// Deletes an old work file, creates the new one, and writes one work record for every upload line
+// Deletes an old work file, makes the new one anew, and writes one work record for every upload line
 // of host_directory + "UDLOG0.TXT", in the order of the log. A missing log is "File not found"
 // and leaves the empty work file behind.
 void collect_uploads(std::string_view host_directory);
@@ -39,10 +39,9 @@ class WorkRecordTaker {
   ~WorkRecordTaker() = default;
 };
 
-// As above, and gives `taker` every line of the finished work file in order, so the lists can
-// be selected in the same pass: each record as it is written, which are all the lines the file
-// holds. Only a work file that already held lines (another spelling of its name that the
-// deletion left) is read back instead once it is complete.
+// As above, and gives `taker` every line of the work file in order, each record as it is
+// written, so the lists can be selected in the same pass: the file is made anew and holds no
+// other lines.
 void collect_uploads(std::string_view host_directory, std::span<const std::string> upload_logs,
                      std::ostream& diagnostics, WorkRecordTaker& taker);
 

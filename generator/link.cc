@@ -4,6 +4,7 @@
 #include <ostream>
 
 #include "dos_path.h"
+#include "platform.h"
 #include "text_file.h"
 
 namespace korvanix {
@@ -56,15 +57,15 @@ void write_and_link_chart_at(int list_number, std::string_view chart,
                              std::ostream& diagnostics) {
   const bool chart_alone =
       pre_file_count == 0 && chart.find(end_of_file_mark) == std::string_view::npos;
-  if (chart_alone &&
-      write_new_file(temporary_chart, temporary_chart_file_name, chart) == NewFile::written) {
-    rename_over(temporary_chart, chart_path, chart_file_name(list_number));
-    return;
-  }
+  const platform::RegisteredTemporaryFile registered(temporary_chart);
   OutputFile file(temporary_chart, temporary_chart_file_name);
   file.write(chart);
   file.close();
-  link_chart(list_number, pre_file_list, pre_file_count, diagnostics);
+  if (chart_alone) {
+    platform::rename_over(temporary_chart, chart_path, chart_file_name(list_number));
+  } else {
+    link_chart(list_number, pre_file_list, pre_file_count, diagnostics);
+  }
 }
 
 }  // namespace

@@ -32,10 +32,11 @@ std::vector<std::string> link_sources(const PositionList& pre_file_list, int pre
 void link_chart(int list_number, const PositionList& pre_file_list, int pre_file_count,
                 std::ostream& diagnostics);
 
-// Writes a list's rendered `chart` into KORVANIX.DEL, found at `temporary_chart`, and runs the
-// linking step. When the chart is all that is joined (no pre-files) and KORVANIX.DEL is made
-// anew, that file itself is renamed over the chart file: the chart file then holds the chart and
-// KORVANIX.DEL is gone, as after joining it alone into a temporary file and deleting it.
+// Writes a list's rendered `chart` into KORVANIX.DEL, found at `temporary_chart` and made anew,
+// and runs the linking step. When the chart is all that is joined (no pre-files), that file
+// itself is renamed over the chart file: the chart file then holds the chart and KORVANIX.DEL is
+// gone, as after joining it alone into a temporary file and deleting it. KORVANIX.DEL is
+// registered for removal by a termination signal until then.
 void write_and_link_chart(int list_number, std::string_view chart,
                           const std::filesystem::path& temporary_chart,
                           const PositionList& pre_file_list, int pre_file_count,

@@ -2,9 +2,9 @@
 // --version; everything comes from KORVANIX.CFG in the current directory and the host directory
 // that `vantrel` names.
 
-#include <csignal>
 #include <exception>
 
+#include "platform.h"
 #include "run.h"
 #include "run_time_error.h"
 
@@ -14,10 +14,15 @@ int main(int argc, char** argv) {
           korvanix::answer_plain_command_line(korvanix::generator_usage, argc, argv)) {
     return *exit_code;
   }
-  // Over a file size limit (ulimit -f) a write then fails as a full disk does and is reported,
-  // and the temporary file is removed, instead of the signal ending the run without a word.
-  std::signal(SIGXFSZ, SIG_IGN);
   try {
+    // Before any file is opened, so that none takes the place of a closed standard stream.
+    korvanix::platform::reopen_closed_standard_streams();
+    // Over a file size limit (ulimit -f) a write then fails as a full disk does and is reported,
+    // and the temporary file is removed, instead of the signal ending the run without a word.
+    korvanix::platform::ignore_file_size_limit();
+    // A reader of standard output that has gone never stops the charts.
+    korvanix::platform::ignore_broken_pipe();
+    korvanix::platform::remove_temporary_files_on_termination();
     korvanix::run_generator();
   } catch (const korvanix::RunTimeError& error) {
     return korvanix::report_run_time_error(error);

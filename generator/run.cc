@@ -1,13 +1,12 @@
 #include "run.h"
 
-#include <unistd.h>
-
 #include <iostream>
 
 #include "chart.h"
 #include "collect.h"
 #include "host_directory.h"
 #include "link.h"
+#include "platform.h"
 #include "select.h"
 #include "text_file.h"
 
@@ -70,7 +69,9 @@ std::vector<int> lists_to_make(const ConfigTables& config) {
 
 void run_generator() {
   const std::string host_directory = find_host_directory();
-  if (isatty(STDOUT_FILENO)) std::cout << clear_screen << std::flush;
+  if (platform::is_terminal(platform::StandardStream::output)) {
+    std::cout << clear_screen << std::flush;
+  }
   const ConfigTables config = read_config_file();
   const std::vector<int> list_numbers = lists_to_make(config);
   // The rings of every list are filled while collection writes the work file: they take the

@@ -2,11 +2,11 @@
 // the current directory. No arguments but --help and --version. Every save starts the manager
 // afresh.
 
-#include <csignal>
 #include <exception>
 #include <iostream>
 
 #include "main_screen.h"
+#include "platform.h"
 #include "run_time_error.h"
 #include "screen.h"
 #include "terminal.h"
@@ -17,11 +17,13 @@ int main(int argc, char** argv) {
           korvanix::answer_plain_command_line(korvanix::manager_usage, argc, argv)) {
     return *exit_code;
   }
-  // Over a file size limit (ulimit -f) a save then fails as on a full disk: reported after the
-  // terminal is restored, with the temporary file removed and KORVANIX.CFG untouched.
-  std::signal(SIGXFSZ, SIG_IGN);
   // The terminal lives inside the try block, so it is restored before any report is written.
   try {
+    // Before any file is opened, so that none takes the place of a closed standard stream.
+    korvanix::platform::reopen_closed_standard_streams();
+    // Over a file size limit (ulimit -f) a save then fails as on a full disk: reported after the
+    // terminal is restored, with the temporary file removed and KORVANIX.CFG untouched.
+    korvanix::platform::ignore_file_size_limit();
     korvanix::Screen screen;
     korvanix::Terminal terminal(screen);
     while (korvanix::Manager(screen, terminal).run() == korvanix::Outcome::restart) {

@@ -14,6 +14,7 @@
 #include <string>
 
 #include "cp437.h"
+#include "platform.h"
 #include "run_time_error.h"
 
 namespace korvanix {
@@ -34,6 +35,8 @@ struct Restoration {
 Restoration restoration;
 
 void restore_and_end(int signal_number) {
+  // A save stopped here leaves neither its temporary file nor a half-written one.
+  platform::remove_registered_temporary_files();
   if (restoration.sequence_length > 0) {
     [[maybe_unused]] const ssize_t ignored =
         ::write(STDOUT_FILENO, restoration.sequence, restoration.sequence_length);

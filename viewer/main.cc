@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "html_page.h"
+#include "platform.h"
 #include "preview.h"
 #include "run_time_error.h"
 #include "viewer_options.h"
@@ -30,6 +31,7 @@ int main(int argc, char** argv) {
     return korvanix::answer_command_line(korvanix::viewer_usage, command_line.command);
   }
   try {
+    korvanix::platform::reopen_closed_standard_streams();
     const std::vector<std::string> contents = korvanix::read_viewed_files(command_line.files);
     if (command_line.output == korvanix::ViewerOutput::html) {
       std::cout << korvanix::render_html(page_title(command_line.files), contents);

@@ -1,10 +1,11 @@
-// Files of more than 4 GiB are found, listed, read (past 4 GiB too) and opened for appending like
-// any other file, on 32-bit systems too.
+// Files of more than 4 GiB are found, listed, opened, read (past 4 GiB too) and replaced like any
+// other file, on 32-bit systems too.
 
 #include <gtest/gtest.h>
 
 #include "dos_path.h"
 #include "dos_search.h"
+#include "platform.h"
 #include "support/large_file.h"
 #include "text_file.h"
 
@@ -16,7 +17,7 @@ using testing::read_file;
 using testing::TempDirectory;
 using testing::write_large_file;
 
-TEST(LargeFiles, AreFoundListedReadAndAppendedTo) {
+TEST(LargeFiles, AreFoundListedOpenedReadAndReplaced) {
   TempDirectory directory;
   if (!write_large_file("BIG.ANS", "\x1b[1mHEAD\r\nline 2\r\n\x1A", "SAUCE00")) {
     GTEST_SKIP() << "the file system here holds no file of " << large_file_size << " bytes";
@@ -24,7 +25,7 @@ TEST(LargeFiles, AreFoundListedReadAndAppendedTo) {
 
   EXPECT_TRUE(file_exists("big.ans"));
   EXPECT_TRUE(file_exists("B?G.*"));
-  EXPECT_TRUE(dos_entry_exists("big.ans"));
+  EXPECT_TRUE(platform::entry_exists(resolve_dos_name("big.ans")));
   EXPECT_EQ(DirectoryIndex(directory.path()).find("big.ans"), "BIG.ANS");
   const auto error = reading_error("big.ans");
   EXPECT_FALSE(error.has_value()) << error->name();
@@ -42,8 +43,14 @@ TEST(LargeFiles, AreFoundListedReadAndAppendedTo) {
   joined.close();
   EXPECT_EQ(read_file("JOINED.ANS"), "\x1b[1mHEAD\r\nline 2\r\n");
 
-  const OutputFile appended(resolve_dos_name("big.ans"), "big.ans", OutputFile::Mode::append);
-  EXPECT_EQ(appended.size_when_opened(), large_file_size);
+  auto opened = open_regular_file("big.ans");
+  ASSERT_TRUE(std::holds_alternative<platform::ReadableFile>(opened));
+  EXPECT_EQ(std::get<platform::ReadableFile>(opened).kind, platform::FileKind::regular);
+
+  OutputFile replaced(resolve_dos_name("big.ans"), "big.ans");
+  replaced.write("small");
+  replaced.close();
+  EXPECT_EQ(read_file("BIG.ANS"), "small");
 }
 
 }  // namespace

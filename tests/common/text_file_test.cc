@@ -4,6 +4,7 @@
 
 #include "dos_path.h"
 #include "run_time_error.h"
+#include "support/special_files.h"
 #include "support/temp_directory.h"
 
 namespace korvanix {
@@ -105,17 +106,26 @@ TEST(TextLineReader, KeepsOtherControlCharactersInTheLine) {
   EXPECT_EQ(lines_read_by_reader("CTRL.TXT"), (std::vector<std::string>{tabs, tabs, tabs, "\t"}));
 }
 
-TEST(TextLineReader, ReportsMissingFileAndDirectoryByName) {
+TEST(TextLineReader, ReportsAMissingFileAndAnythingButARegularFileByNameWithoutWaiting) {
   TempDirectory directory;
   std::filesystem::create_directory("SUB");
   testing::ScopedEnvironment unmapped("KORVANIX_DRIVE_Q", nullptr);
+  testing::make_fifo("FIFO.TXT");
+  testing::make_socket_file("SOCKET.TXT");
+  std::filesystem::create_symlink("/dev/zero", "ZERO.TXT");
+  std::filesystem::create_symlink("FIFO.TXT", "TOFIFO.TXT");
   const struct {
     const char* name;
     std::string_view error;
   } cases[] = {{"NOPE.TXT", error_name::file_not_found},
                {"SUB", error_name::path_file_access_error},
                {"NODIR\\X.TXT", error_name::file_not_found},
-               {"Q:\\X.TXT", error_name::file_not_found}};
+               {"Q:\\X.TXT", error_name::file_not_found},
+               {"FIFO.TXT", error_name::path_file_access_error},
+               {"tofifo.txt", error_name::path_file_access_error},
+               {"SOCKET.TXT", error_name::path_file_access_error},
+               {"ZERO.TXT", error_name::path_file_access_error}};
+  const testing::HangGuard guard(10);
   for (const auto& c : cases) {
     try {
       TextLineReader reader(c.name, LongLine::skip);
@@ -164,7 +174,7 @@ TEST(OutputFile, BytesBuiltInPlaceAndWrittenMixInOrderPastTheBuffer) {
   const std::string long_piece(100 * 1024, 'L');
   std::string expected;
   {
-    OutputFile file(resolve_dos_name("OUT.TXT"), "OUT.TXT", OutputFile::Mode::truncate, 16);
+    OutputFile file(resolve_dos_name("OUT.TXT"), "OUT.TXT", 16);
     for (const std::string_view piece : {std::string_view("abc"), std::string_view(long_piece),
                                          std::string_view("0123456789abcdefXYZ")}) {
       char* room = file.extend(piece.size());
@@ -175,53 +185,6 @@ TEST(OutputFile, BytesBuiltInPlaceAndWrittenMixInOrderPastTheBuffer) {
     file.close();
   }
   EXPECT_EQ(read_file("OUT.TXT"), expected);
-}
-
-TEST(OutputFile, TellsTheSizeAnAppendedFileHadWhenOpened) {
-  TempDirectory directory;
-  write_file("OLD.TXT", "12345");
-  OutputFile appended(resolve_dos_name("OLD.TXT"), "OLD.TXT", OutputFile::Mode::append);
-  EXPECT_EQ(appended.size_when_opened(), 5u);
-  OutputFile fresh(resolve_dos_name("NEW.TXT"), "NEW.TXT", OutputFile::Mode::append);
-  EXPECT_EQ(fresh.size_when_opened(), 0u);
-}
-
-TEST(WriteNewFile, WritesOnlyWhereNoEntryHasTheName) {
-  TempDirectory directory;
-  EXPECT_EQ(write_new_file("NEW.TXT", "NEW.TXT", "bytes"), NewFile::written);
-  EXPECT_EQ(read_file("NEW.TXT"), "bytes");
-  EXPECT_EQ(write_new_file("NEW.TXT", "NEW.TXT", "other"), NewFile::name_taken);
-  EXPECT_EQ(read_file("NEW.TXT"), "bytes");
-  std::filesystem::create_symlink("NOWHERE.TXT", "LINK.TXT");
-  EXPECT_EQ(write_new_file("LINK.TXT", "LINK.TXT", "x"), NewFile::name_taken);
-  EXPECT_FALSE(std::filesystem::exists("NOWHERE.TXT"));
-  try {
-    write_new_file("NODIR/X.TXT", "NODIR\\X.TXT", "x");
-    FAIL();
-  } catch (const RunTimeError& error) {
-    EXPECT_EQ(error.name(), error_name::path_not_found);
-    EXPECT_EQ(error.detail(), "NODIR\\X.TXT");
-  }
-}
-
-TEST(RenameOver, ReplacesTheTargetOrReportsItsNameAndKeepsTheSource) {
-  TempDirectory directory;
-  write_file("FROM.TXT", "new");
-  write_file("to.txt", "old");
-  rename_over("FROM.TXT", "to.txt", "TO.TXT");
-  EXPECT_EQ(read_file("to.txt"), "new");
-  EXPECT_FALSE(std::filesystem::exists("FROM.TXT"));
-  write_file("FROM.TXT", "newer");
-  write_file("DIR/INSIDE.TXT", "kept");
-  try {
-    rename_over("FROM.TXT", "DIR", "DIR");
-    FAIL();
-  } catch (const RunTimeError& error) {
-    EXPECT_EQ(error.name(), error_name::path_file_access_error);
-    EXPECT_EQ(error.detail(), "DIR");
-  }
-  EXPECT_EQ(read_file("FROM.TXT"), "newer");
-  EXPECT_EQ(read_file("DIR/INSIDE.TXT"), "kept");
 }
 
 TEST(AppendReadableTextFile, AppendsUpToTheMarkOrGivesTheErrorAndAppendsNothing) {

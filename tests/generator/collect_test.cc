@@ -159,17 +159,23 @@ TEST_F(NodeLogs, RecordsHandedOnStayWhereTheyAreUntilKept) {
   EXPECT_EQ(merged.records, merged.work_file_lines);
 }
 
-// Only a second spelling of the work file's name can leave lines in it that this run did not
-// write; what the lists see is still exactly what the file holds.
-TEST_F(NodeLogs, HandsOnTheLinesOfAWorkFileThatAnotherSpellingKept) {
+// A second spelling of the work file's name, or a link at it, never brings lines of another run
+// or file into the work file: it is made anew.
+TEST_F(NodeLogs, TheWorkFileHoldsOnlyThisRunsRecordsWhateverStoodAtItsName) {
+  const std::string this_run =
+      node_record(10, 0, "A0") + node_record(12, 0, "B0") + node_record(14, 0, "C0");
   write_file("HOST/korvanix.tmp", "deleted\r\n");
   write_file("HOST/KORVANIX.TMP", "12 9512312359Old\xFFOLD.ZIP\r\nno line end ");
   const HandedOn result = handed_on({});
-  EXPECT_EQ(result.records.size(), 4u);
-  EXPECT_EQ(result.records[0], "12 9512312359Old\xFFOLD.ZIP");
-  const std::string first_new = node_record(10, 0, "A0");
-  EXPECT_EQ(result.records[1], "no line end " + first_new.substr(0, first_new.size() - 2));
+  EXPECT_FALSE(std::filesystem::exists("HOST/korvanix.tmp"));
+  EXPECT_EQ(read_file("HOST/KORVANIX.TMP"), this_run);
   EXPECT_EQ(result.records, result.work_file_lines);
+  write_file("ELSEWHERE.TXT", "kept\r\n");
+  std::filesystem::remove("HOST/KORVANIX.TMP");
+  std::filesystem::create_symlink("../ELSEWHERE.TXT", "HOST/KORVANIX.TMP");
+  EXPECT_EQ(collected({}), this_run);
+  EXPECT_FALSE(std::filesystem::is_symlink("HOST/KORVANIX.TMP"));
+  EXPECT_EQ(read_file("ELSEWHERE.TXT"), "kept\r\n");
 }
 
 TEST_F(NodeLogs, WithoutConfiguredLogsOrWithOnlyTheHostLogTheWorkFileIsUnchanged) {

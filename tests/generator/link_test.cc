@@ -136,7 +136,7 @@ TEST(WriteAndLinkChart, ChartAloneBecomesTheChartFileUnderItsOwnSpelling) {
   EXPECT_EQ(entries_in("."), 2u);
 }
 
-TEST(WriteAndLinkChart, PreFilesAndALeftOverTemporaryChartFileGoThroughTheLinkingStep) {
+TEST(WriteAndLinkChart, PreFilesGoThroughTheLinkingStepAndALinkAtTheTemporaryChartFileIsNotFollowed) {
   TempDirectory directory;
   write_file("HEAD.ANS",
              "head\r\n\x1A"
@@ -144,14 +144,15 @@ TEST(WriteAndLinkChart, PreFilesAndALeftOverTemporaryChartFileGoThroughTheLinkin
   EXPECT_EQ(write_and_link(5, "chart\r\n", pre_files({"head.ans", "NOPE.ANS"}), 2),
             "File not found - NOPE.ANS\n");
   EXPECT_EQ(read_file("KORVANIX.005"), "head\r\nchart\r\n");
-  // A link left where KORVANIX.DEL belongs is written through and removed, as the linking step
-  // always did with it; the chart's bytes stay in the file it pointed to.
+  // A link left where KORVANIX.DEL belongs is removed, not written through: the file it points
+  // to keeps its bytes.
+  write_file("ELSEWHERE.TXT", "kept\r\n");
   std::filesystem::create_symlink("ELSEWHERE.TXT", "KORVANIX.DEL");
   EXPECT_EQ(write_and_link(6, "chart 6\r\n", pre_files({}), 0), "");
   EXPECT_EQ(read_file("KORVANIX.006"), "chart 6\r\n");
   EXPECT_FALSE(std::filesystem::is_symlink("KORVANIX.006"));
-  EXPECT_EQ(read_file("ELSEWHERE.TXT"), "chart 6\r\n");
-  EXPECT_FALSE(std::filesystem::is_symlink("KORVANIX.DEL"));
+  EXPECT_EQ(read_file("ELSEWHERE.TXT"), "kept\r\n");
+  EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status("KORVANIX.DEL")));
   EXPECT_EQ(entries_in("."), 4u);
 }
 

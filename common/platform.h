@@ -1,0 +1,160 @@
+#pragma once
+// The system calls of the three programs, behind plain C++ types: no other file of common/,
+// generator/ or viewer/ holds a system header. A call that fails throws the RunTimeError that
+// file_error names for it, unless its comment says otherwise. platform_posix.cc implements it.
+
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <string_view>
+#include <variant>
+
+#include "run_time_error.h"
+
+namespace korvanix::platform {
+
+// A failed system call's error in the system's own numbering; only file_error reads it.
+struct SystemError {
+  int code = 0;
+};
+
+// The run-time error for `error` on `dos_name`, named as the sysop expects it: "File not found"
+// for a missing file that is read or removed, "Path not found" for one created in a missing
+// directory, "Permission denied", "Disk full", "Path/File access error" for a name that cannot be
+// a file of ours, otherwise "Device I/O error".
+RunTimeError file_error(SystemError error, FileAccess access, std::string_view dos_name);
+
+// What a name leads to once links are followed; `other` is a FIFO, a device or a socket.
+enum class FileKind { regular, directory, other };
+
+// Which file an open handle is, so that two names of one file are known as one.
+struct FileIdentity {
+  std::uint64_t device = 0;
+  std::uint64_t index = 0;
+  bool operator==(const FileIdentity&) const = default;
+};
+
+// An open file of the system's, closed when the handle goes.
+class FileHandle {
+ public:
+  FileHandle() = default;
+  explicit FileHandle(std::intptr_t native) : native_(native) {}
+  ~FileHandle();
+  FileHandle(FileHandle&& other) noexcept : native_(other.release()) {}
+  FileHandle& operator=(FileHandle&& other) noexcept;
+  FileHandle(const FileHandle&) = delete;
+  FileHandle& operator=(const FileHandle&) = delete;
+
+  bool is_open() const { return native_ != closed; }
+  std::intptr_t native() const { return native_; }
+  std::intptr_t release() noexcept;
+
+ private:
+  static constexpr std::intptr_t closed = -1;
+  std::intptr_t native_ = closed;
+};
+
+struct ReadableFile {
+  FileHandle file;
+  FileKind kind = FileKind::other;
+  FileIdentity identity;
+};
+
+// Opens `path` to read, following links, without waiting for anything (a FIFO's writer, a
+// device), and tells what it opened; the system's error when it cannot be opened.
+std::variant<ReadableFile, SystemError> open_to_read(const std::filesystem::path& path);
+
+// Reads up to `size` bytes into `into`; 0 at the end of the file. A failure is reported as a read
+// of `dos_name`.
+std::size_t read_some(const FileHandle& file, char* into, std::size_t size,
+                      std::string_view dos_name);
+
+// As read_some, from `offset` in the file on, without moving the file's position.
+std::size_t read_some_at(const FileHandle& file, char* into, std::size_t size, std::uint64_t offset,
+                         std::string_view dos_name);
+
+// Makes a new empty file at `path` to write: whatever entry is there is removed first (a file, a
+// link itself and not its target, a FIFO), then the file is created exclusively and never through
+// a link, with mode 0666 less the umask. A failure is reported as creating `dos_name`; a
+// directory there stays and is "Path/File access error".
+FileHandle create_anew(const std::filesystem::path& path, std::string_view dos_name);
+
+// Writes all of `bytes`; a failure ("Disk full", ...) is reported as creating `dos_name`.
+void write_all(const FileHandle& file, std::string_view bytes, std::string_view dos_name);
+
+// Closes a written file, reporting an error that shows only now (a full disk on a network file
+// system) as creating `dos_name`.
+void close_written(FileHandle& file, std::string_view dos_name);
+
+// Renames `from` over `to` in one step, so a reader sees the old file or the new one; an entry at
+// `to` that is a link is itself replaced. A failure is reported as creating `to_dos_name`, and
+// `from` stays.
+void rename_over(const std::filesystem::path& from, const std::filesystem::path& to,
+                 std::string_view to_dos_name);
+
+// Whether remove_entry found something to remove.
+enum class Removal { removed, absent };
+
+// Removes the entry at `path` (a link itself, not its target); `absent` when there is none. Any
+// other failure is reported as removing `dos_name`.
+Removal remove_entry(const std::filesystem::path& path, std::string_view dos_name);
+
+// Removes the entry at `path` if it can, for a clean-up after an error: failures are ignored.
+void remove_entry_quietly(const std::filesystem::path& path) noexcept;
+
+// Whether an entry of any kind is at `path`, a dangling link included.
+bool entry_exists(const std::filesystem::path& path);
+
+// Whether `path` leads, after links, to a regular file.
+bool is_regular_file(const std::filesystem::path& path);
+
+// Calls `each` with the name of every entry of `directory` but "." and ".."; false, without a
+// call, when the directory cannot be read.
+bool list_directory(const std::filesystem::path& directory,
+                    const std::function<void(std::string_view name)>& each);
+
+enum class StandardStream { input, output, error };
+
+bool is_terminal(StandardStream stream);
+
+// Waits for one key on standard input when it is a terminal, read without echo; the terminal's
+// modes are restored after.
+void wait_for_key();
+
+// Opens the null device in place of any closed standard stream (0, 1, 2), so that no file the
+// program opens later takes its number and receives its messages. "Device I/O error" when the
+// null device cannot be opened.
+void reopen_closed_standard_streams();
+
+// A write to a pipe that nobody reads then fails as an error instead of ending the program.
+void ignore_broken_pipe();
+
+// A write over the file size limit (ulimit -f) then fails as on a full disk instead of ending
+// the program.
+void ignore_file_size_limit();
+
+// From now on an interrupt, termination or hang-up signal removes every registered temporary
+// file and then ends the program by that same signal. A signal that was ignored at the start
+// stays ignored.
+void remove_temporary_files_on_termination();
+
+// Removes every registered temporary file now; safe to call inside a signal handler.
+void remove_registered_temporary_files() noexcept;
+
+// Registers the path of a temporary file for removal by a termination signal while the object
+// lives; the object itself removes nothing. The registry holds its paths in space reserved at
+// start-up, so a signal handler reads them without allocating. A path too long for any file
+// system to open is not registered: creating it fails first.
+class RegisteredTemporaryFile {
+ public:
+  explicit RegisteredTemporaryFile(const std::filesystem::path& path);
+  ~RegisteredTemporaryFile();
+  RegisteredTemporaryFile(const RegisteredTemporaryFile&) = delete;
+  RegisteredTemporaryFile& operator=(const RegisteredTemporaryFile&) = delete;
+
+ private:
+  int slot_ = -1;
+};
+
+}  // namespace korvanix::platform

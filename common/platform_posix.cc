@@ -1,0 +1,307 @@
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <array>
+#include <atomic>
+#include <cerrno>
+#include <csignal>
+#include <cstring>
+#include <memory>
+#include <stdexcept>
+#include <string>
+
+#include "platform.h"
+
+namespace korvanix::platform {
+
+RunTimeError file_error(SystemError error, FileAccess access, std::string_view dos_name) {
+  std::string_view name = error_name::device_io_error;
+  switch (error.code) {
+    case ENOENT:
+      name = access == FileAccess::read || access == FileAccess::remove
+                 ? error_name::file_not_found
+                 : error_name::path_not_found;
+      break;
+    case ENOTDIR:
+      name = error_name::path_not_found;
+      break;
+    case EACCES:
+    case EPERM:
+    case EROFS:
+      name = error_name::permission_denied;
+      break;
+    case ENOSPC:
+    case EDQUOT:
+    case EFBIG:
+      name = error_name::disk_full;
+      break;
+    case EISDIR:
+    case ENAMETOOLONG:
+    case ELOOP:
+    case EINVAL:
+    case EEXIST:  // an entry put in the name's place between its removal and the new file
+    case ENXIO:   // a socket, or a device without its driver
+    case ENODEV:
+      name = error_name::path_file_access_error;
+      break;
+    default:
+      break;
+  }
+  return RunTimeError(name, std::string(dos_name));
+}
+
+namespace {
+
+SystemError last_error() { return SystemError{errno}; }
+
+int descriptor_of(const FileHandle& file) { return static_cast<int>(file.native()); }
+
+int open_retrying(const char* path, int flags, mode_t mode = 0) {
+  int descriptor = -1;
+  do {
+    descriptor = ::open(path, flags, mode);
+  } while (descriptor < 0 && errno == EINTR);
+  return descriptor;
+}
+
+FileKind kind_of_mode(mode_t mode) {
+  if (S_ISREG(mode)) return FileKind::regular;
+  if (S_ISDIR(mode)) return FileKind::directory;
+  return FileKind::other;
+}
+
+}  // namespace
+
+FileHandle::~FileHandle() {
+  if (is_open()) ::close(static_cast<int>(native_));
+}
+
+FileHandle& FileHandle::operator=(FileHandle&& other) noexcept {
+  if (this != &other) {
+    if (is_open()) ::close(static_cast<int>(native_));
+    native_ = other.release();
+  }
+  return *this;
+}
+
+std::intptr_t FileHandle::release() noexcept {
+  const std::intptr_t native = native_;
+  native_ = closed;
+  return native;
+}
+
+std::variant<ReadableFile, SystemError> open_to_read(const std::filesystem::path& path) {
+  // Without O_NONBLOCK a FIFO waits for a writer, and some devices for a carrier, at the open.
+  const int descriptor = open_retrying(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (descriptor < 0) return last_error();
+  ReadableFile opened{FileHandle(descriptor), FileKind::other, {}};
+  struct stat status {};
+  if (::fstat(descriptor, &status) != 0) return last_error();
+  opened.kind = kind_of_mode(status.st_mode);
+  opened.identity = {static_cast<std::uint64_t>(status.st_dev),
+                     static_cast<std::uint64_t>(status.st_ino)};
+  return opened;
+}
+
+std::size_t read_some(const FileHandle& file, char* into, std::size_t size,
+                      std::string_view dos_name) {
+  ssize_t count = 0;
+  do {
+    count = ::read(descriptor_of(file), into, size);
+  } while (count < 0 && errno == EINTR);
+  if (count < 0) throw file_error(last_error(), FileAccess::read, dos_name);
+  return static_cast<std::size_t>(count);
+}
+
+std::size_t read_some_at(const FileHandle& file, char* into, std::size_t size, std::uint64_t offset,
+                         std::string_view dos_name) {
+  ssize_t count = 0;
+  do {
+    count = ::pread(descriptor_of(file), into, size, static_cast<off_t>(offset));
+  } while (count < 0 && errno == EINTR);
+  if (count < 0) throw file_error(last_error(), FileAccess::read, dos_name);
+  return static_cast<std::size_t>(count);
+}
+
+FileHandle create_anew(const std::filesystem::path& path, std::string_view dos_name) {
+  if (::unlink(path.c_str()) != 0 && errno != ENOENT) {
+    throw file_error(last_error(), FileAccess::create, dos_name);
+  }
+  const int descriptor = open_retrying(
+      path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC, 0666);
+  if (descriptor < 0) throw file_error(last_error(), FileAccess::create, dos_name);
+  return FileHandle(descriptor);
+}
+
+void write_all(const FileHandle& file, std::string_view bytes, std::string_view dos_name) {
+  while (!bytes.empty()) {
+    const ssize_t written = ::write(descriptor_of(file), bytes.data(), bytes.size());
+    if (written < 0 && errno == EINTR) continue;
+    if (written < 0) throw file_error(last_error(), FileAccess::create, dos_name);
+    bytes.remove_prefix(static_cast<std::size_t>(written));
+  }
+}
+
+void close_written(FileHandle& file, std::string_view dos_name) {
+  const int descriptor = static_cast<int>(file.release());
+  if (::close(descriptor) != 0 && errno != EINTR) {
+    throw file_error(last_error(), FileAccess::create, dos_name);
+  }
+}
+
+void rename_over(const std::filesystem::path& from, const std::filesystem::path& to,
+                 std::string_view to_dos_name) {
+  if (::rename(from.c_str(), to.c_str()) != 0) {
+    throw file_error(last_error(), FileAccess::create, to_dos_name);
+  }
+}
+
+Removal remove_entry(const std::filesystem::path& path, std::string_view dos_name) {
+  if (::unlink(path.c_str()) == 0) return Removal::removed;
+  if (errno == ENOENT) return Removal::absent;
+  throw file_error(last_error(), FileAccess::remove, dos_name);
+}
+
+void remove_entry_quietly(const std::filesystem::path& path) noexcept { ::unlink(path.c_str()); }
+
+bool entry_exists(const std::filesystem::path& path) {
+  struct stat status {};
+  return ::lstat(path.c_str(), &status) == 0;
+}
+
+bool is_regular_file(const std::filesystem::path& path) {
+  struct stat status {};
+  return ::stat(path.c_str(), &status) == 0 && S_ISREG(status.st_mode);
+}
+
+bool list_directory(const std::filesystem::path& directory,
+                    const std::function<void(std::string_view name)>& each) {
+  const std::unique_ptr<DIR, int (*)(DIR*)> stream(::opendir(directory.c_str()), ::closedir);
+  if (!stream) return false;
+  while (const dirent* entry = ::readdir(stream.get())) {
+    const std::string_view name(entry->d_name);
+    if (name != "." && name != "..") each(name);
+  }
+  return true;
+}
+
+bool is_terminal(StandardStream stream) {
+  switch (stream) {
+    case StandardStream::input:
+      return ::isatty(STDIN_FILENO) != 0;
+    case StandardStream::output:
+      return ::isatty(STDOUT_FILENO) != 0;
+    case StandardStream::error:
+      return ::isatty(STDERR_FILENO) != 0;
+  }
+  return false;
+}
+
+void wait_for_key() {
+  termios saved{};
+  if (::tcgetattr(STDIN_FILENO, &saved) != 0) return;
+  termios raw = saved;
+  raw.c_lflag &= static_cast<tcflag_t>(~(ICANON | ECHO));
+  raw.c_cc[VMIN] = 1;
+  raw.c_cc[VTIME] = 0;
+  if (::tcsetattr(STDIN_FILENO, TCSANOW, &raw) != 0) return;
+  char key = 0;
+  while (::read(STDIN_FILENO, &key, 1) < 0 && errno == EINTR) {
+  }
+  ::tcsetattr(STDIN_FILENO, TCSANOW, &saved);
+}
+
+void reopen_closed_standard_streams() {
+  for (const int stream : {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO}) {
+    if (::fcntl(stream, F_GETFD) >= 0 || errno != EBADF) continue;
+    // The lower streams are open by now, so the null device gets the number of this one.
+    const int null_device = open_retrying("/dev/null", O_RDWR | O_NOCTTY);
+    if (null_device < 0) throw RunTimeError(error_name::device_io_error, "/dev/null");
+    if (null_device != stream) {
+      ::dup2(null_device, stream);
+      ::close(null_device);
+    }
+  }
+}
+
+void ignore_broken_pipe() { std::signal(SIGPIPE, SIG_IGN); }
+
+void ignore_file_size_limit() { std::signal(SIGXFSZ, SIG_IGN); }
+
+namespace {
+
+// Room for any path the system opens (PATH_MAX on Linux), for a few temporary files at once: a
+// run has at most a chart's temporary file and KORVANIX.DEL open.
+constexpr std::size_t registry_path_room = 4096;
+constexpr std::size_t registry_slots = 8;
+
+struct RegistrySlot {
+  std::atomic<bool> in_use{false};
+  std::array<char, registry_path_room> path{};
+};
+static_assert(std::atomic<bool>::is_always_lock_free);
+
+std::array<RegistrySlot, registry_slots> temporary_files;
+
+constexpr int ending_signals[] = {SIGINT, SIGTERM, SIGHUP};
+
+void remove_and_end(int signal_number) {
+  remove_registered_temporary_files();
+  struct sigaction default_action {};
+  default_action.sa_handler = SIG_DFL;
+  sigemptyset(&default_action.sa_mask);
+  ::sigaction(signal_number, &default_action, nullptr);
+  // Delivered, now with its default action, as soon as the handler unblocks it.
+  ::raise(signal_number);
+  sigset_t unblock;
+  sigemptyset(&unblock);
+  sigaddset(&unblock, signal_number);
+  ::sigprocmask(SIG_UNBLOCK, &unblock, nullptr);
+}
+
+}  // namespace
+
+void remove_registered_temporary_files() noexcept {
+  for (RegistrySlot& slot : temporary_files) {
+    if (slot.in_use.load(std::memory_order_acquire)) ::unlink(slot.path.data());
+  }
+}
+
+void remove_temporary_files_on_termination() {
+  struct sigaction action {};
+  action.sa_handler = remove_and_end;
+  sigemptyset(&action.sa_mask);
+  for (const int signal_number : ending_signals) sigaddset(&action.sa_mask, signal_number);
+  for (const int signal_number : ending_signals) {
+    struct sigaction previous {};
+    ::sigaction(signal_number, nullptr, &previous);
+    // A signal ignored by whoever started us (nohup) stays ignored.
+    if (previous.sa_handler == SIG_IGN) continue;
+    ::sigaction(signal_number, &action, nullptr);
+  }
+}
+
+RegisteredTemporaryFile::RegisteredTemporaryFile(const std::filesystem::path& path) {
+  const std::string& native = path.native();
+  if (native.size() >= registry_path_room) return;
+  for (std::size_t i = 0; i < temporary_files.size(); ++i) {
+    RegistrySlot& slot = temporary_files[i];
+    if (slot.in_use.load(std::memory_order_relaxed)) continue;
+    std::memcpy(slot.path.data(), native.c_str(), native.size() + 1);
+    slot.in_use.store(true, std::memory_order_release);
+    slot_ = static_cast<int>(i);
+    return;
+  }
+  throw std::logic_error("more temporary files at once than the registry holds");
+}
+
+RegisteredTemporaryFile::~RegisteredTemporaryFile() {
+  if (slot_ >= 0) {
+    temporary_files[static_cast<std::size_t>(slot_)].in_use.store(false, std::memory_order_release);
+  }
+}
+
+}  // namespace korvanix::platform

@@ -1,0 +1,209 @@
+#include "platform.h"
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <functional>
+#include <variant>
+
+#include "support/special_files.h"
+#include "support/temp_directory.h"
+
+namespace korvanix::platform {
+namespace {
+
+using testing::TempDirectory;
+using testing::read_file;
+using testing::write_file;
+
+void write_new(const std::filesystem::path& path, std::string_view bytes) {
+  FileHandle file = create_anew(path, path.string());
+  write_all(file, bytes, path.string());
+  close_written(file, path.string());
+}
+
+TEST(CreateAnew, RemovesWhateverEntryHasTheNameAndNeverWritesThroughALink) {
+  const struct {
+    const char* what;
+    std::function<void()> put;
+  } cases[] = {
+      {"nothing", [] {}},
+      {"an old file", [] { write_file("NEW.TXT", "old content, longer than the new"); }},
+      {"a link to a file", [] { std::filesystem::create_symlink("VICTIM.TXT", "NEW.TXT"); }},
+      {"a dangling link", [] { std::filesystem::create_symlink("NOWHERE.TXT", "NEW.TXT"); }},
+      {"a FIFO", [] { testing::make_fifo("NEW.TXT"); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempDirectory directory;
+    write_file("VICTIM.TXT", "victim");
+    c.put();
+    const testing::HangGuard guard(10);
+    write_new("NEW.TXT", "new");
+    EXPECT_TRUE(std::filesystem::is_regular_file(std::filesystem::symlink_status("NEW.TXT")));
+    EXPECT_EQ(read_file("NEW.TXT"), "new");
+    EXPECT_EQ(read_file("VICTIM.TXT"), "victim");
+    EXPECT_FALSE(std::filesystem::exists("NOWHERE.TXT"));
+  }
+}
+
+TEST(CreateAnew, GivesMode0666LessTheUmask) {
+  TempDirectory directory;
+  const mode_t saved = ::umask(027);
+  write_new("NEW.TXT", "");
+  ::umask(saved);
+  struct stat status {};
+  ASSERT_EQ(::stat("NEW.TXT", &status), 0);
+  EXPECT_EQ(status.st_mode & 0777, 0640u);
+}
+
+TEST(CreateAnew, KeepsADirectoryAndReportsAMissingOne) {
+  TempDirectory directory;
+  write_file("DIR/INSIDE.TXT", "kept");
+  const struct {
+    const char* name;
+    std::string_view error;
+  } cases[] = {{"DIR", error_name::path_file_access_error},
+               {"NODIR/X.TXT", error_name::path_not_found}};
+  for (const auto& c : cases) {
+    try {
+      create_anew(c.name, c.name);
+      ADD_FAILURE() << c.name;
+    } catch (const RunTimeError& error) {
+      EXPECT_EQ(error.name(), c.error);
+      EXPECT_EQ(error.detail(), c.name);
+    }
+  }
+  EXPECT_EQ(read_file("DIR/INSIDE.TXT"), "kept");
+}
+
+TEST(OpenToRead, TellsTheKindAfterLinksAndTheSameIdentityForTwoNamesOfOneFile) {
+  TempDirectory directory;
+  write_file("FILE.TXT", "x");
+  write_file("OTHER.TXT", "x");
+  std::filesystem::create_symlink("FILE.TXT", "LINK.TXT");
+  std::filesystem::create_directory("DIR");
+  testing::make_fifo("FIFO");
+  const testing::HangGuard guard(10);
+  const auto open = [](const char* name) {
+    auto opened = open_to_read(name);
+    EXPECT_TRUE(std::holds_alternative<ReadableFile>(opened)) << name;
+    return std::get<ReadableFile>(std::move(opened));
+  };
+  const ReadableFile file = open("FILE.TXT");
+  const ReadableFile link = open("LINK.TXT");
+  EXPECT_EQ(file.kind, FileKind::regular);
+  EXPECT_EQ(link.kind, FileKind::regular);
+  EXPECT_EQ(link.identity, file.identity);
+  EXPECT_NE(open("OTHER.TXT").identity, file.identity);
+  EXPECT_EQ(open("DIR").kind, FileKind::directory);
+  EXPECT_EQ(open("FIFO").kind, FileKind::other);
+  EXPECT_EQ(open("/dev/zero").kind, FileKind::other);
+  const auto missing = open_to_read("MISSING.TXT");
+  ASSERT_TRUE(std::holds_alternative<SystemError>(missing));
+  EXPECT_EQ(file_error(std::get<SystemError>(missing), FileAccess::read, "MISSING.TXT").name(),
+            error_name::file_not_found);
+}
+
+TEST(RenameOver, ReplacesTheTargetOrALinkThereItselfOrReportsItsNameAndKeepsTheSource) {
+  TempDirectory directory;
+  write_file("FROM.TXT", "new");
+  write_file("to.txt", "old");
+  rename_over("FROM.TXT", "to.txt", "TO.TXT");
+  EXPECT_EQ(read_file("to.txt"), "new");
+  EXPECT_FALSE(std::filesystem::exists("FROM.TXT"));
+  write_file("FROM.TXT", "newer");
+  write_file("VICTIM.TXT", "victim");
+  std::filesystem::create_symlink("VICTIM.TXT", "LINK.TXT");
+  rename_over("FROM.TXT", "LINK.TXT", "LINK.TXT");
+  EXPECT_FALSE(std::filesystem::is_symlink("LINK.TXT"));
+  EXPECT_EQ(read_file("LINK.TXT"), "newer");
+  EXPECT_EQ(read_file("VICTIM.TXT"), "victim");
+  write_file("FROM.TXT", "newest");
+  write_file("DIR/INSIDE.TXT", "kept");
+  try {
+    rename_over("FROM.TXT", "DIR", "DIR");
+    FAIL();
+  } catch (const RunTimeError& error) {
+    EXPECT_EQ(error.name(), error_name::path_file_access_error);
+    EXPECT_EQ(error.detail(), "DIR");
+  }
+  EXPECT_EQ(read_file("FROM.TXT"), "newest");
+  EXPECT_EQ(read_file("DIR/INSIDE.TXT"), "kept");
+}
+
+// Runs `body` in a child process and gives its wait status.
+int status_of_child(const std::function<void()>& body) {
+  const pid_t child = ::fork();
+  if (child == 0) {
+    body();
+    ::_exit(0);
+  }
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  return status;
+}
+
+TEST(TemporaryFiles, AnEndingSignalRemovesTheRegisteredOnesAndEndsByTheSameSignal) {
+  for (const int signal_number : {SIGINT, SIGTERM, SIGHUP}) {
+    SCOPED_TRACE(signal_number);
+    TempDirectory directory;
+    const int status = status_of_child([signal_number] {
+      ::signal(signal_number, SIG_DFL);
+      remove_temporary_files_on_termination();
+      const RegisteredTemporaryFile first("FIRST.TMP");
+      write_file("FIRST.TMP", "x");
+      {
+        const RegisteredTemporaryFile done("DONE.TMP");
+        write_file("DONE.TMP", "x");
+      }
+      const RegisteredTemporaryFile second(std::filesystem::current_path() / "SECOND.TMP");
+      write_file("SECOND.TMP", "x");
+      write_file("RESULT.TXT", "x");
+      ::raise(signal_number);
+      ::_exit(0);
+    });
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal_number) << status;
+    EXPECT_FALSE(std::filesystem::exists("FIRST.TMP"));
+    EXPECT_FALSE(std::filesystem::exists("SECOND.TMP"));
+    EXPECT_TRUE(std::filesystem::exists("DONE.TMP"));
+    EXPECT_TRUE(std::filesystem::exists("RESULT.TXT"));
+  }
+}
+
+TEST(TemporaryFiles, ASignalIgnoredAtTheStartStaysIgnored) {
+  TempDirectory directory;
+  const int status = status_of_child([] {
+    ::signal(SIGHUP, SIG_IGN);
+    remove_temporary_files_on_termination();
+    const RegisteredTemporaryFile registered("KEPT.TMP");
+    write_file("KEPT.TMP", "x");
+    ::raise(SIGHUP);
+  });
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+  EXPECT_TRUE(std::filesystem::exists("KEPT.TMP"));
+}
+
+TEST(StandardStreams, ClosedOnesAreReopenedSoNoFileTakesTheirNumber) {
+  TempDirectory directory;
+  const std::vector<std::vector<int>> closed_sets = {{0}, {1}, {2}, {0, 1, 2}, {1, 2}};
+  for (const auto& closed : closed_sets) {
+    const int status = status_of_child([&closed] {
+      for (const int stream : closed) ::close(stream);
+      reopen_closed_standard_streams();
+      for (const int stream : {0, 1, 2}) {
+        if (::fcntl(stream, F_GETFD) < 0) ::_exit(10 + stream);
+      }
+      if (::open("FILE.TXT", O_WRONLY | O_CREAT, 0666) <= 2) ::_exit(20);
+    });
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
+        << "closed " << closed.size() << " streams, status " << status;
+  }
+}
+
+}  // namespace
+}  // namespace korvanix::platform

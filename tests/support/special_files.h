@@ -1,0 +1,44 @@
+#pragma once
+// Entries that are not regular files, for tests of what the programs refuse to read: a FIFO
+// nobody writes, a socket, and a guard that ends a test process that waits on one.
+
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <filesystem>
+#include <stdexcept>
+
+namespace korvanix::testing {
+
+inline void make_fifo(const std::filesystem::path& path) {
+  if (::mkfifo(path.c_str(), 0666) != 0) throw std::runtime_error("mkfifo failed");
+}
+
+// A socket bound to `path`; the entry stays after the socket is closed.
+inline void make_socket_file(const std::filesystem::path& path) {
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  const std::string name = path.string();
+  if (name.size() >= sizeof address.sun_path) throw std::runtime_error("socket path too long");
+  std::memcpy(address.sun_path, name.c_str(), name.size() + 1);
+  const int descriptor = ::socket(AF_UNIX, SOCK_STREAM, 0);
+  if (descriptor < 0) throw std::runtime_error("socket failed");
+  const int bound = ::bind(descriptor, reinterpret_cast<const sockaddr*>(&address), sizeof address);
+  ::close(descriptor);
+  if (bound != 0) throw std::runtime_error("bind failed");
+}
+
+// Ends the test process by SIGALRM when it outlives `seconds`, so code that waits on a FIFO or a
+// device fails the test instead of hanging it.
+class HangGuard {
+ public:
+  explicit HangGuard(unsigned seconds) { ::alarm(seconds); }
+  ~HangGuard() { ::alarm(0); }
+  HangGuard(const HangGuard&) = delete;
+  HangGuard& operator=(const HangGuard&) = delete;
+};
+
+}  // namespace korvanix::testing
