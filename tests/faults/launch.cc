@@ -14,6 +14,7 @@
 #include <fstream>
 #include <iterator>
 #include <stdexcept>
+#include <thread>
 
 #include "ascii.h"
 
@@ -107,6 +108,20 @@ ChildEnd wait_for_child(pid_t pid) {
   return end;
 }
 
+// How the child ended, or nothing when it is still running at `deadline`.
+std::optional<ChildEnd> wait_for_child_until(pid_t pid,
+                                             std::chrono::steady_clock::time_point deadline) {
+  constexpr auto longest_pause = std::chrono::microseconds(2000);
+  for (auto pause = std::chrono::microseconds(50);; pause = std::min(2 * pause, longest_pause)) {
+    ChildEnd end;
+    const pid_t ended = ::wait4(pid, &end.status, WNOHANG, &end.usage);
+    if (ended == pid) return end;
+    if (ended < 0 && errno != EINTR) throw std::runtime_error("wait4 failed");
+    if (std::chrono::steady_clock::now() >= deadline) return std::nullopt;
+    std::this_thread::sleep_for(pause);
+  }
+}
+
 std::filesystem::path output_file(std::string_view which) {
   std::string pattern =
       (std::filesystem::temp_directory_path() / ("korvanix-faults-" + std::string(which) + "-XXXXXX"))
@@ -140,18 +155,30 @@ Process::Process(const Launch& launch, Output output) {
   }
   const std::string out = output == Output::captured ? out_path_.string() : "/dev/null";
   const std::string err = output == Output::captured ? err_path_.string() : "/dev/null";
+  // A pipe whose read end is closed before the program starts, so no write to it ever succeeds.
+  int pipe_ends[2] = {-1, -1};
+  if (launch.standard_output == StandardOutput::pipe_without_reader) {
+    if (::pipe(pipe_ends) != 0) throw std::runtime_error("pipe failed");
+    ::close(pipe_ends[0]);
+  }
   pid_ = ::fork();
   if (pid_ < 0) throw std::runtime_error("fork failed");
   if (pid_ == 0) {
     const int in_descriptor = ::open("/dev/null", O_RDONLY);
-    const int out_descriptor = ::open(out.c_str(), O_WRONLY | O_TRUNC);
+    const int out_descriptor =
+        pipe_ends[1] >= 0 ? pipe_ends[1] : ::open(out.c_str(), O_WRONLY | O_TRUNC);
     const int err_descriptor = ::open(err.c_str(), O_WRONLY | O_TRUNC);
     if (in_descriptor < 0 || out_descriptor < 0 || err_descriptor < 0) ::_exit(126);
     ::dup2(in_descriptor, STDIN_FILENO);
     ::dup2(out_descriptor, STDOUT_FILENO);
     ::dup2(err_descriptor, STDERR_FILENO);
+    for (const int descriptor : {in_descriptor, out_descriptor, err_descriptor}) {
+      if (descriptor > STDERR_FILENO) ::close(descriptor);
+    }
+    for (const int stream : launch.closed_streams) ::close(stream);
     become_program(launch, vectors);
   }
+  if (pipe_ends[1] >= 0) ::close(pipe_ends[1]);
 }
 
 Process::~Process() {
@@ -166,15 +193,27 @@ Process::~Process() {
 
 void Process::kill() { ::kill(pid_, SIGKILL); }
 
-Ending Process::wait() {
-  Ending ending = ending_of(wait_for_child(pid_));
+void Process::send(int signal_number) { ::kill(pid_, signal_number); }
+
+Ending Process::wait(std::chrono::milliseconds limit) {
+  std::optional<ChildEnd> end =
+      wait_for_child_until(pid_, std::chrono::steady_clock::now() + limit);
+  const bool timed_out = !end;
+  if (timed_out) {
+    ::kill(pid_, SIGKILL);
+    end = wait_for_child(pid_);
+  }
+  Ending ending = ending_of(*end);
+  ending.timed_out = timed_out;
   pid_ = -1;
   if (!out_path_.empty()) ending.out = read_whole(out_path_);
   if (!err_path_.empty()) ending.err = read_whole(err_path_);
   return ending;
 }
 
-Ending run(const Launch& launch) { return Process(launch, Process::Output::captured).wait(); }
+Ending run(const Launch& launch, std::chrono::milliseconds limit) {
+  return Process(launch, Process::Output::captured).wait(limit);
+}
 
 TerminalSession::TerminalSession(const Launch& launch) {
   Vectors vectors(launch, {"TERM=xterm"});

@@ -1,7 +1,8 @@
 #pragma once
 // Runs a built program as a cron job or a sysop's terminal would: in a directory of its own, with
 // an environment of the test's choosing, optionally without root's power to pass over file
-// permissions and with a limit on the size of the files it writes.
+// permissions, with a limit on the size of the files it writes, with standard streams closed or
+// standard output a pipe that nobody reads.
 
 #include <sys/resource.h>
 #include <sys/types.h>
@@ -19,6 +20,10 @@ namespace korvanix::faults {
 // and write whatever the permission bits say, so a read-only directory is read-only to it too.
 enum class FilePermissions { as_root_sees_them, enforced };
 
+// Where standard output goes: the file a test reads back, or a pipe whose reader has gone, as in
+// `korvanix | true`.
+enum class StandardOutput { file, pipe_without_reader };
+
 struct Launch {
   std::filesystem::path program;
   std::filesystem::path directory;
@@ -27,17 +32,25 @@ struct Launch {
   std::vector<std::string> environment;
   FilePermissions permissions = FilePermissions::as_root_sees_them;
   std::optional<rlim_t> file_size_limit;
+  // Standard streams (0, 1, 2) closed when the program starts.
+  std::vector<int> closed_streams = {};
+  StandardOutput standard_output = StandardOutput::file;
 };
 
 struct Ending {
   int exit_code = -1;  // -1 when a signal ended the program
   int signal = 0;
+  bool timed_out = false;  // killed by the test for running past its time limit
   std::string out;
   std::string err;
   // The peak resident memory of the program, or of the forked test before its exec when that was
   // larger: a bound from above.
   long peak_memory_kib = 0;
 };
+
+// How long run() lets a program take: far more than any run of the tests' boards needs, so a
+// program that waits forever (on a FIFO, say) fails its test instead of hanging it.
+inline constexpr std::chrono::milliseconds default_time_limit{30000};
 
 // Whether a program can be run with its file permissions enforced: true for an ordinary user,
 // and for root when it may drop the capabilities that pass over them.
@@ -54,7 +67,9 @@ class Process {
 
   pid_t pid() const { return pid_; }
   void kill();
-  Ending wait();
+  void send(int signal_number);
+  // Waits for the end; past `limit` the program is killed and the ending marked timed_out.
+  Ending wait(std::chrono::milliseconds limit = default_time_limit);
 
  private:
   pid_t pid_ = -1;
@@ -62,8 +77,8 @@ class Process {
   std::filesystem::path err_path_;
 };
 
-// Starts the program with standard input from /dev/null and waits for its end.
-Ending run(const Launch& launch);
+// Starts the program with standard input from /dev/null and waits for its end, at most `limit`.
+Ending run(const Launch& launch, std::chrono::milliseconds limit = default_time_limit);
 
 // A program on an 80x25 pseudo terminal of its own (TERM=xterm), driven by typed keys.
 class TerminalSession {
