@@ -13,6 +13,7 @@
 #include "board.h"
 #include "file_events.h"
 #include "reader_process.h"
+#include "support/special_files.h"
 
 namespace korvanix::faults {
 namespace {
@@ -95,6 +96,22 @@ TEST(ManagerStartFaults, PermissionsThatForbidTheStartEndItBeforeAnythingIsWritt
   for (const StartFault& fault : faults) expect_the_report_and_nothing_changed(fault);
 }
 
+// The host's QORLIND.CF0 is only opened, never read: a FIFO there stopped that open, and a device
+// passed as a file.
+TEST(ManagerStartFaults, AHostFileThatIsNoRegularFileIsReportedWithoutWaiting) {
+  for (const auto special : {testing::SpecialFile::fifo, testing::SpecialFile::endless_zeros}) {
+    SCOPED_TRACE(static_cast<int>(special));
+    const Board b;
+    const std::string configuration = b.board_file("KORVANIX.CFG");
+    testing::put_special_file(b.host / "QORLIND.CF0", special);
+    TerminalSession session(b.manager());
+    EXPECT_TRUE(session.wait_for("Path/File access error")) << "no report";
+    const Ending ending = acknowledged_report(session);
+    EXPECT_EQ(ending.exit_code, 255) << "signal " << ending.signal;
+    EXPECT_EQ(b.board_file("KORVANIX.CFG"), configuration);
+  }
+}
+
 class ManagerSave : public BoardTest {
  protected:
   // The file as the manager saves it here with list mode `digit`, from a save let finish.
@@ -138,6 +155,25 @@ TEST_F(ManagerSave, InAReadOnlyDirectoryIsReportedAndKeepsTheOldFile) {
                                std::filesystem::perm_options::add);
   EXPECT_EQ(ending.exit_code, 255) << "signal " << ending.signal;
   EXPECT_EQ(differences(before, tree()), "");
+}
+
+TEST_F(ManagerSave, ALinkAtTheTemporaryNameIsReplacedAndItsTargetKeepsItsBytes) {
+  const std::string saved = save_with_list_mode('1');
+  const std::filesystem::path temporary = board / "KORVANIX.CFG.korvanix-new";
+  const std::filesystem::path victim = root.path() / "victim";
+  for (const bool target_exists : {true, false}) {
+    SCOPED_TRACE(target_exists ? "a link to a file" : "a dangling link");
+    if (target_exists) write_file(victim, "a file of someone else's\n");
+    std::filesystem::create_symlink(victim, temporary);
+    EXPECT_EQ(save_with_list_mode('1'), saved);
+    EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(temporary)));
+    if (target_exists) {
+      EXPECT_EQ(testing::read_file(victim), "a file of someone else's\n");
+      std::filesystem::remove(victim);
+    } else {
+      EXPECT_FALSE(std::filesystem::exists(victim));
+    }
+  }
 }
 
 TEST_F(ManagerSave, KilledWhileSavingLeavesTheOldFileOrTheNewOne) {

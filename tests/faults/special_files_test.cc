@@ -13,6 +13,8 @@
 namespace korvanix::faults {
 namespace {
 
+using testing::put_special_file;
+using testing::SpecialFile;
 using testing::write_file;
 
 constexpr std::string_view victim_bytes = "a file of someone else's\n";
@@ -65,25 +67,6 @@ TEST(LinkAtAWrittenName, IsReplacedAndItsTargetKeepsItsBytes) {
   }
 }
 
-// What is put where the programs read a file. A FIFO without a writer stops an open that waits
-// for one; the null device's endless zeros stop a read that goes to the end.
-enum class Special { fifo, endless_zeros, socket };
-
-void put_special(const std::filesystem::path& path, Special special) {
-  std::filesystem::remove(path);
-  switch (special) {
-    case Special::fifo:
-      testing::make_fifo(path);
-      break;
-    case Special::endless_zeros:
-      std::filesystem::create_symlink("/dev/zero", path);
-      break;
-    case Special::socket:
-      testing::make_socket_file(path);
-      break;
-  }
-}
-
 // A run on a board with a special file somewhere, guarded: a run that waits on it is killed, and
 // one that copies endless zeros stops at the file size limit.
 Ending guarded_run(const Board& board) {
@@ -92,12 +75,12 @@ Ending guarded_run(const Board& board) {
   return run(launch, std::chrono::seconds(10));
 }
 
-class SpecialFileRead : public BoardTest, public ::testing::WithParamInterface<Special> {};
+class SpecialFileRead : public BoardTest, public ::testing::WithParamInterface<SpecialFile> {};
 
 TEST_P(SpecialFileRead, AsAPreFileIsReportedAndLeftOutOfEveryChart) {
   write_file(board / "HEAD.ANS", "");
   const Snapshot without_it = clean_run_of_copy(*this);
-  put_special(board / "HEAD.ANS", GetParam());
+  put_special_file(board / "HEAD.ANS", GetParam());
   const Ending ending = guarded_run(*this);
   EXPECT_FALSE(ending.timed_out);
   EXPECT_EQ(ending.exit_code, 0) << ending.err;
@@ -112,7 +95,7 @@ TEST_P(SpecialFileRead, AsAConfiguredUploadLogIsReportedAndSkipped) {
   const std::string node_log = (host / "UDLOG1.TXT").string();
   write_file(board / "KORVANIX.CFG",
              config_text(3, {{5, "Games"}, {12, "ANSI Art"}}, {"HEAD.ANS"}, {node_log}));
-  put_special(node_log, GetParam());
+  put_special_file(node_log, GetParam());
   const Ending ending = guarded_run(*this);
   EXPECT_FALSE(ending.timed_out);
   EXPECT_EQ(ending.exit_code, 0) << ending.err;
@@ -129,7 +112,7 @@ TEST_P(SpecialFileRead, AsTheConfigurationOrTheHostsUploadLogEndsTheRun) {
   for (const auto& place : places) {
     SCOPED_TRACE(place.name);
     const Board b;
-    put_special(b.root.path() / place.name, GetParam());
+    put_special_file(b.root.path() / place.name, GetParam());
     const Ending ending = guarded_run(b);
     EXPECT_FALSE(ending.timed_out);
     EXPECT_EQ(ending.exit_code, 255);
@@ -142,14 +125,15 @@ TEST_P(SpecialFileRead, AsTheConfigurationOrTheHostsUploadLogEndsTheRun) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, SpecialFileRead,
-                         ::testing::Values(Special::fifo, Special::endless_zeros, Special::socket),
+                         ::testing::Values(SpecialFile::fifo, SpecialFile::endless_zeros,
+                                           SpecialFile::socket),
                          [](const auto& info) {
                            switch (info.param) {
-                             case Special::fifo:
+                             case SpecialFile::fifo:
                                return "Fifo";
-                             case Special::endless_zeros:
+                             case SpecialFile::endless_zeros:
                                return "DevZero";
-                             case Special::socket:
+                             case SpecialFile::socket:
                                return "Socket";
                            }
                            return "";

@@ -1,6 +1,7 @@
 #pragma once
 // Entries that are not regular files, for tests of what the programs refuse to read: a FIFO
-// nobody writes, a socket, and a guard that ends a test process that waits on one.
+// nobody writes, a socket, a link to /dev/zero, and a guard that ends a test process that waits
+// on one.
 
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -29,6 +30,26 @@ inline void make_socket_file(const std::filesystem::path& path) {
   const int bound = ::bind(descriptor, reinterpret_cast<const sockaddr*>(&address), sizeof address);
   ::close(descriptor);
   if (bound != 0) throw std::runtime_error("bind failed");
+}
+
+// What is put where the programs read a file. A FIFO without a writer stops an open that waits
+// for one; the null device's endless zeros stop a read that goes to the end of the file.
+enum class SpecialFile { fifo, endless_zeros, socket };
+
+// Puts `special` at `path` in place of whatever is there.
+inline void put_special_file(const std::filesystem::path& path, SpecialFile special) {
+  std::filesystem::remove(path);
+  switch (special) {
+    case SpecialFile::fifo:
+      make_fifo(path);
+      break;
+    case SpecialFile::endless_zeros:
+      std::filesystem::create_symlink("/dev/zero", path);
+      break;
+    case SpecialFile::socket:
+      make_socket_file(path);
+      break;
+  }
 }
 
 // Ends the test process by SIGALRM when it outlives `seconds`, so code that waits on a FIFO or a

@@ -1,6 +1,6 @@
 #!/bin/sh
-# Runs the built korvaview as a sysop would: a chart is shown, a missing file is named on
-# standard error with exit code 1 and nothing on standard output.
+# Runs the built korvaview as a sysop would: a chart is shown, a missing file or one that is no
+# regular file is named on standard error with exit code 1 and nothing on standard output.
 set -u
 korvaview=$1
 scratch=$(mktemp -d "${TMPDIR:-/tmp}/korvaview-test.XXXXXX")
@@ -24,5 +24,16 @@ check "standard error of a shown file" "$(cat err)" ""
 check "exit code for a missing file" "$?" 1
 check "report of a missing file" "$(cat err)" "korvaview: File not found - MISSING.ANS"
 check "standard output for a missing file" "$(cat out)" ""
+
+# A FIFO nobody writes and the endless zeros of /dev/zero are refused at once, not waited on or
+# read to an end that never comes; `timeout` turns a regression into a failure.
+mkfifo FIFO.ANS
+ln -s /dev/zero ZERO.ANS
+for name in FIFO.ANS ZERO.ANS; do
+  timeout 10 "$korvaview" KORVANIX.000 "$name" >out 2>err
+  check "exit code for $name" "$?" 1
+  check "report of $name" "$(cat err)" "korvaview: Path/File access error - $name"
+  check "standard output for $name" "$(cat out)" ""
+done
 
 exit $((failures > 0))
