@@ -13,8 +13,7 @@ namespace {
 
 bool is_file(std::string_view dos_name) {
   const auto path = try_resolve_dos_name(dos_name);
-  std::error_code ignored;
-  return path && std::filesystem::is_regular_file(*path, ignored);
+  return path && platform::is_regular_file(*path);
 }
 
 }  // namespace
