@@ -1,40 +1,52 @@
 # What `cmake --install` puts under the prefix (CMAKE_INSTALL_PREFIX, or --prefix at install time):
-# each program that this tree builds with its manual page, the demo board and the scheduling
-# examples. The checks of the pages, of an install into a scratch prefix and of the scheduling
-# examples are tests too.
+# each program that this tree builds with its manual page (gzipped), the demo board and the
+# scheduling examples in share/korvanix, and the README, the examples, the copyright file and the
+# changelog in share/doc/korvanix. The scheduling examples get the prefix of the install itself,
+# so the installed cron line and systemd unit name the installed korvanix. The tests of all this
+# are declared in tests/install.
 
 include(GNUInstallDirs)
+find_program(KORVANIX_GZIP gzip REQUIRED)
+
+# gzip_for_install(SOURCE OUTPUT): OUTPUT is SOURCE compressed as Debian wants it (-n: no name or
+# time stamp inside, so the same page always gives the same bytes; -9: smallest).
+function(gzip_for_install source output)
+  get_filename_component(plain ${output} NAME_WLE)
+  get_filename_component(directory ${output} DIRECTORY)
+  add_custom_command(OUTPUT ${output}
+                     COMMAND ${CMAKE_COMMAND} -E make_directory ${directory}
+                     COMMAND ${CMAKE_COMMAND} -E copy ${source} ${directory}/${plain}
+                     COMMAND ${KORVANIX_GZIP} -n9 -f ${directory}/${plain}
+                     DEPENDS ${source} VERBATIM)
+endfunction()
 
 set(KORVANIX_INSTALLED_PROGRAMS "")
+set(korvanix_compressed "")
 foreach(program korvanix korvacfg korvaview)
   if(TARGET ${program})
     install(TARGETS ${program} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-    install(FILES ${PROJECT_SOURCE_DIR}/docs/man/${program}.1
-            DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+    set(page ${PROJECT_BINARY_DIR}/install/man/${program}.1.gz)
+    gzip_for_install(${PROJECT_SOURCE_DIR}/docs/man/${program}.1 ${page})
+    install(FILES ${page} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+    list(APPEND korvanix_compressed ${page})
     list(APPEND KORVANIX_INSTALLED_PROGRAMS ${program})
   endif()
 endforeach()
 
-install(DIRECTORY ${PROJECT_SOURCE_DIR}/examples/demo-board ${PROJECT_SOURCE_DIR}/examples/schedule
-        DESTINATION ${CMAKE_INSTALL_DATADIR}/korvanix)
+# The changelog names the version that project() gives.
+configure_file(${PROJECT_SOURCE_DIR}/packaging/changelog.in ${PROJECT_BINARY_DIR}/install/changelog
+               @ONLY)
+gzip_for_install(${PROJECT_BINARY_DIR}/install/changelog ${PROJECT_BINARY_DIR}/install/doc/changelog.gz)
+list(APPEND korvanix_compressed ${PROJECT_BINARY_DIR}/install/doc/changelog.gz)
+add_custom_target(korvanix_install_files ALL DEPENDS ${korvanix_compressed})
 
-if(KORVANIX_BUILD_TESTS)
-  file(GLOB korvanix_manual_pages ${PROJECT_SOURCE_DIR}/docs/man/*.1)
-  add_test(NAME ManualPages.PassGroffAndRenderWithMan
-           COMMAND sh ${PROJECT_SOURCE_DIR}/tests/install/manual_pages_test.sh
-                   ${korvanix_manual_pages})
-  add_test(NAME Install.PutsProgramsPagesAndDemoBoardUnderThePrefix
-           COMMAND sh ${PROJECT_SOURCE_DIR}/tests/install/install_test.sh
-                   ${CMAKE_COMMAND} ${PROJECT_BINARY_DIR} ${PROJECT_SOURCE_DIR}
-                   ${CMAKE_INSTALL_BINDIR} ${CMAKE_INSTALL_MANDIR} ${CMAKE_INSTALL_DATADIR}
-                   ${KORVANIX_INSTALLED_PROGRAMS})
-  # In a cross build the installed programs are started under the emulator.
-  set_tests_properties(Install.PutsProgramsPagesAndDemoBoardUnderThePrefix PROPERTIES
-                       ENVIRONMENT "KORVANIX_EMULATOR=${KORVANIX_TEST_EMULATOR}")
-  if(TARGET korvanix)
-    korvanix_test_program(korvanix_program korvanix)
-    add_test(NAME Schedule.CronLineAndSystemdUnitsMakeTheCharts
-             COMMAND sh ${PROJECT_SOURCE_DIR}/tests/install/schedule_test.sh
-                     ${korvanix_program} ${PROJECT_SOURCE_DIR})
-  endif()
-endif()
+install(DIRECTORY ${PROJECT_SOURCE_DIR}/examples/demo-board DESTINATION ${CMAKE_INSTALL_DATADIR}/korvanix)
+install(FILES ${PROJECT_SOURCE_DIR}/README.md ${PROJECT_SOURCE_DIR}/packaging/copyright
+              ${PROJECT_BINARY_DIR}/install/doc/changelog.gz
+        DESTINATION ${CMAKE_INSTALL_DOCDIR})
+
+# The scheduling examples, filled in when they are installed, in both places.
+install(CODE "set(KORVANIX_SCHEDULE_SOURCE \"${PROJECT_SOURCE_DIR}/examples/schedule\")
+set(KORVANIX_BINDIR_NAME \"${CMAKE_INSTALL_BINDIR}\")
+set(KORVANIX_SCHEDULE_DESTINATIONS \"${CMAKE_INSTALL_DATADIR}/korvanix/schedule;${CMAKE_INSTALL_DOCDIR}/examples\")")
+install(SCRIPT ${CMAKE_CURRENT_LIST_DIR}/install-schedule.cmake)

@@ -10,7 +10,7 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 docs=$root/docs
 build_dir=${1:-"$root/build"}
-"$root/scripts/install-packages.sh" ansilove
+"$root/scripts/install-packages.sh" ansilove tmux
 "$root/scripts/build.sh" "$build_dir"
 
 scratch=$(mktemp -d "${TMPDIR:-/tmp}/korvanix-render.XXXXXX")

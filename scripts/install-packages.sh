@@ -1,10 +1,24 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the build and the tests need, when any is missing. Safe to run
-# again: it does nothing once everything is there. `install-packages.sh cross` installs the cross
-# set instead: what scripts/run-cross-tests.sh needs, after adding the foreign architectures.
+# Installs the Debian packages that a command of this project needs, when any is missing. Safe to
+# run again: it does nothing once everything is there.
+#
+#   install-packages.sh [--tests | cross] [PACKAGE...]
+#
+# Alone it installs what the build needs. --tests adds what the test suite needs, with the clang
+# and the fuzzer runtime that this Debian release has. `cross` installs the cross set instead:
+# what scripts/run-cross-tests.sh needs, after adding the foreign architectures. PACKAGEs are
+# installed as well. The package lists are read (apt-get update) only when something is missing.
 set -euo pipefail
 
-packages=(cmake make g++ clang libclang-rt-14-dev libgtest-dev libncurses-dev tmux groff-base man-db chromium)
+# The build: CMake, a C++20 compiler and make, ncursesw.
+packages=(cmake make g++ libncurses-dev)
+
+# The tests: GoogleTest; tmux for the terminal test; groff and man for the manual pages; systemd
+# for systemd-analyze; dpkg-dev (dpkg-shlibdeps), lintian and fakeroot for the Debian package;
+# clang for the fuzzers (its fuzzer runtime is found below).
+test_packages=(libgtest-dev tmux groff-base man-db systemd dpkg-dev lintian fakeroot clang)
+# The browser that reads the chart's web page back.
+test_packages+=(chromium)
 
 # The cross set: Debian's cross compilers, the target's libraries from its multiarch packages
 # (the run-time ones too, which qemu-user loads from /lib and /usr/lib/TRIPLET), and qemu-user.
@@ -18,23 +32,69 @@ done
 sudo=""
 [ "$(id -u)" -eq 0 ] || sudo="sudo"
 
-if [ "${1:-}" = cross ]; then
-  shift
-  packages=("${cross_packages[@]}")
-  for architecture in "${cross_architectures[@]}"; do
-    dpkg --print-foreign-architectures | grep -qx "$architecture" ||
-      $sudo dpkg --add-architecture "$architecture"
-  done
-fi
+tests=no
+case "${1:-}" in
+  --tests)
+    tests=yes
+    shift
+    packages+=("${test_packages[@]}")
+    ;;
+  cross)
+    shift
+    packages=("${cross_packages[@]}")
+    for architecture in "${cross_architectures[@]}"; do
+      dpkg --print-foreign-architectures | grep -qx "$architecture" ||
+        $sudo dpkg --add-architecture "$architecture"
+    done
+    ;;
+esac
 packages+=("$@")
+
+# Installed, or installed with only its triggers still to run (as while another apt-get runs).
+installed() {
+  dpkg-query -W -f='${Status}\n' "$1" 2>/dev/null |
+    grep -Eq '^install ok (installed|triggers-pending|triggers-awaited)$'
+}
+known() {
+  apt-cache show "$1" >/dev/null 2>&1
+}
+lists_read=no
+read_lists() {
+  [ "$lists_read" = yes ] && return
+  $sudo apt-get -qq update
+  lists_read=yes
+}
+# The major version of the compiler that the release's clang package stands for: clang depends on
+# clang-N. Installed, dpkg knows it; otherwise the package lists do.
+clang_major() {
+  { dpkg-query -W -f='${Depends}\n' clang 2>/dev/null || true
+    apt-cache depends clang 2>/dev/null || true; } |
+    { grep -o '\bclang-[0-9]\+' || true; } | head -n 1 | cut -d- -f2
+}
 
 missing=()
 for package in "${packages[@]}"; do
-  dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed' ||
-    missing+=("$package")
+  installed "$package" || missing+=("$package")
 done
+[ ${#missing[@]} -eq 0 ] || read_lists
+
+if [ "$tests" = yes ]; then
+  major=$(clang_major)
+  if [ -z "$major" ]; then
+    read_lists
+    major=$(clang_major)
+  fi
+  [ -n "$major" ] || { echo "install-packages.sh: this release has no clang package" >&2; exit 1; }
+  # Newer releases keep libFuzzer and the sanitizer runtimes in libclang-rt-N-dev; older ones ship
+  # them with clang-N itself, and have no such package.
+  runtime=libclang-rt-$major-dev
+  if ! installed "$runtime"; then
+    read_lists
+    if known "$runtime"; then missing+=("$runtime"); fi
+  fi
+fi
 [ ${#missing[@]} -eq 0 ] && exit 0
 
 echo "Installing: ${missing[*]}" >&2
-$sudo apt-get update -qq
-DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq "${missing[@]}" >/dev/null
+$sudo env DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=600 install -y -qq \
+  "${missing[@]}" >/dev/null

@@ -6,7 +6,7 @@
 # then every fuzz target for a bounded time (FUZZ_SECONDS, default 30). Any failure fails the run.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-"$root/scripts/install-packages.sh"
+"$root/scripts/install-packages.sh" --tests
 
 phase() {
   echo "== $1 (after ${SECONDS}s)"

@@ -1,12 +1,13 @@
 #!/bin/sh
-# The scheduling examples do what they promise: the cron line and the systemd service, with the
-# board moved into a scratch directory and the built korvanix in place of the installed one, make
-# the demo board's charts; the timer starts the service; systemd accepts the pair where
-# systemd-analyze is present, without a word.
-# Arguments: the built korvanix, the source dir.
+# The scheduling examples as installed into a scratch prefix do what they promise. The cron line's
+# command, run as cron runs it (sh, a bare environment) with the board moved into a scratch
+# directory, makes the charts with the installed korvanix and writes nothing. The service's
+# command, environment and directory do the same, and both directories it writes are writable
+# under its sandbox. systemd accepts the installed service and timer without a word, rates the
+# service's exposure at 2.0 or less, and the timer fires every ten minutes.
+# Arguments: cmake, build dir, bin dir, man dir, data dir.
 set -u
-korvanix=$1 source=$2
-schedule=$source/examples/schedule
+cmake=$1 build=$2 bindir=$3 mandir=$4 datadir=$5
 scratch=$(mktemp -d "${TMPDIR:-/tmp}/korvanix-schedule.XXXXXX")
 trap 'rm -rf "$scratch"' EXIT
 failures=0
@@ -14,16 +15,33 @@ fail() {
   printf 'FAIL %s\n' "$1"
   failures=$((failures + 1))
 }
+command -v systemd-analyze >/dev/null || { echo "missing systemd-analyze: run scripts/install-packages.sh --tests"; exit 1; }
 
-# The examples' board: host directory /srv/bbs, bulletins (KORVANIX.CFG, charts) below it.
+prefix=$scratch/prefix
+"$cmake" --install "$build" --prefix "$prefix" >"$scratch/install.log" 2>&1 ||
+  { cat "$scratch/install.log"; echo "FAIL cmake --install"; exit 1; }
+schedule=$prefix/$datadir/korvanix/schedule
+korvanix=$prefix/$bindir/korvanix
+
+# The examples' board: host directory /srv/bbs, bulletins (KORVANIX.CFG, charts) below it, drive
+# C: at /srv/dos-c. The demo board's upload log is reached through C: as a second node's log.
 make_board() {
   rm -rf "$scratch/srv"
-  mkdir -p "$scratch/srv/bbs/bulletins"
-  cp -r "$source/examples/demo-board/host/." "$scratch/srv/bbs/"
-  cp -r "$source/examples/demo-board/board/." "$scratch/srv/bbs/bulletins/"
+  mkdir -p "$scratch/srv/bbs/bulletins" "$scratch/srv/dos-c/NODE1"
+  cp -r "$prefix/$datadir/korvanix/demo-board/host/." "$scratch/srv/bbs/"
+  cp -r "$prefix/$datadir/korvanix/demo-board/board/." "$scratch/srv/bbs/bulletins/"
+  printf 'U 99-12-31 23:59 #1 Node Walker up NODE1.ZIP conf:3 1b 9600bps\r\n' \
+    >"$scratch/srv/dos-c/NODE1/UDLOG1.TXT"
+  sed -i 's/^END_LOG /LOG_FiLE =C:\\NODE1\\UDLOG1.TXT\r\nEND_LOG /' "$scratch/srv/bbs/bulletins/KORVANIX.CFG"
 }
 moved() {
-  sed -e "s#/usr/local/bin/korvanix#$korvanix#g" -e "s#/srv/bbs#$scratch/srv/bbs#g"
+  sed -e "s#/srv/#$scratch/srv/#g"
+}
+made_charts() {
+  [ -s "$scratch/srv/bbs/bulletins/KORVANIX.000" ] || { fail "$1 made no KORVANIX.000"; return; }
+  grep -q 'NODE1\.ZIP' "$scratch/srv/bbs/bulletins/KORVANIX.000" ||
+    fail "$1: the node log on drive C: is not in the chart"
+  [ -s "$scratch/srv/bbs/KORVANIX.TMP" ] || fail "$1 made no work file in the host directory"
 }
 
 make_board
@@ -31,32 +49,49 @@ cron_line=$(grep -v '^#' "$schedule/korvanix.cron" | grep -v '^$')
 [ "$(printf '%s\n' "$cron_line" | wc -l)" -eq 1 ] || fail "korvanix.cron holds not exactly one line"
 printf '%s\n' "$cron_line" | grep -q '^\*/10 \* \* \* \* ' || fail "cron line does not run every ten minutes"
 command=$(printf '%s\n' "$cron_line" | cut -d' ' -f6- | moved)
-output=$(sh -c "$command" 2>&1) || fail "cron command failed: $output"
+case $command in *" $korvanix "*) ;; *) fail "cron line does not run the installed $korvanix" ;; esac
+output=$(cd / && env -i PATH=/usr/bin:/bin sh -c "$command" 2>&1) || fail "cron command failed: $output"
 [ -z "$output" ] || fail "cron command writes: $output"
-[ -s "$scratch/srv/bbs/bulletins/KORVANIX.000" ] || fail "cron command made no KORVANIX.000"
+made_charts "cron command"
 
 make_board
 value() { sed -n "s/^$1=//p" "$schedule/korvanix.service" | moved; }
 directory=$(value WorkingDirectory)
-environment=$(value Environment)
 program=$(value ExecStart)
-(cd "$directory" && env "$environment" "$program" </dev/null >/dev/null) || fail "service command failed"
-[ -s "$scratch/srv/bbs/bulletins/KORVANIX.000" ] || fail "service made no KORVANIX.000"
-[ -s "$scratch/srv/bbs/KORVANIX.TMP" ] || fail "service made no work file in the host directory"
-grep -qx 'ReadWritePaths=/srv/bbs' "$schedule/korvanix.service" ||
-  fail "service cannot write the host directory"
+[ "$program" = "$korvanix" ] || fail "service runs '$program', not the installed korvanix"
+# Environment=NAME=VALUE or Environment="NAME=VALUE", one per line, as systemd takes them.
+value Environment | sed 's/^"\(.*\)"$/\1/' >"$scratch/environment"
+set --
+while IFS= read -r setting; do set -- "$@" "$setting"; done <"$scratch/environment"
+(cd "$directory" && env -i PATH=/usr/bin:/bin "$@" "$program" </dev/null >/dev/null) ||
+  fail "service command failed"
+made_charts "service"
 
-grep -qx 'OnCalendar=\*:0/10' "$schedule/korvanix.timer" || fail "timer does not fire every ten minutes"
+# Everything korvanix writes (its working directory, the host directory) lies below a
+# ReadWritePaths= entry: under ProtectSystem=strict the rest is read-only.
+host=$(sed -n 's/^vantrel=//p' "$scratch/environment")
+for written in "$directory" "$host"; do
+  covered=no
+  for writable in $(value ReadWritePaths); do
+    case "$written/" in "$writable"/*) covered=yes ;; esac
+  done
+  [ "$covered" = yes ] || fail "service cannot write $written (ReadWritePaths)"
+done
+grep -qx 'ProtectSystem=strict' "$schedule/korvanix.service" || fail "service is not ProtectSystem=strict"
+grep -qx 'StandardOutput=null' "$schedule/korvanix.service" || fail "service sends the chart names to the journal"
+
+report=$(cd "$schedule" && MANPATH="$prefix/$mandir" systemd-analyze verify korvanix.service korvanix.timer 2>&1)
+[ $? -eq 0 ] && [ -z "$report" ] || fail "systemd-analyze verify: $report"
+rating=$(systemd-analyze security --offline=yes --threshold=20 "$schedule/korvanix.service" 2>&1)
+[ $? -eq 0 ] || fail "systemd-analyze security: $(printf '%s\n' "$rating" | tail -n 1)"
+
+# Two elapses of the timer's calendar, ten minutes apart.
+calendar=$(sed -n 's/^OnCalendar=//p' "$schedule/korvanix.timer")
+elapses=$(TZ=UTC systemd-analyze calendar --iterations=2 "$calendar" 2>&1 |
+  sed -n 's/^ *\(Next elapse\|Iter\. #2\): *//p' |
+  while read -r when; do date -u -d "$when" +%s; done)
+[ "$(printf '%s\n' "$elapses" | sed -n 2p)" = "$(( $(printf '%s\n' "$elapses" | sed -n 1p) + 600 ))" ] ||
+  fail "timer does not fire every ten minutes ($calendar)"
 grep -qx 'WantedBy=timers.target' "$schedule/korvanix.timer" || fail "timer cannot be enabled"
-
-if command -v systemd-analyze >/dev/null; then
-  mkdir -p "$scratch/units" "$scratch/man/man1"
-  cp "$source/docs/man/korvanix.1" "$scratch/man/man1/"
-  moved <"$schedule/korvanix.service" >"$scratch/units/korvanix.service"
-  cp "$schedule/korvanix.timer" "$scratch/units/korvanix.timer"
-  report=$(cd "$scratch/units" && MANPATH="$scratch/man" \
-    systemd-analyze verify korvanix.service korvanix.timer 2>&1)
-  [ $? -eq 0 ] && [ -z "$report" ] || fail "systemd-analyze verify: $report"
-fi
 
 exit $((failures > 0))
