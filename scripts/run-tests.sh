@@ -13,11 +13,11 @@ phase() {
 }
 
 phase "normal build"
-"$root/scripts/build.sh" "$root/build"
+"$root/scripts/build.sh" "$root/build" -DKORVANIX_BUILD_TESTS=ON
 ctest --test-dir "$root/build" --output-on-failure --no-tests=error -j "$(nproc)"
 
 phase "sanitizer build"
-"$root/scripts/build.sh" "$root/build-asan" -DKORVANIX_SANITIZE=ON
+"$root/scripts/build.sh" "$root/build-asan" -DKORVANIX_BUILD_TESTS=ON -DKORVANIX_SANITIZE=ON
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
   ctest --test-dir "$root/build-asan" --output-on-failure --no-tests=error -j "$(nproc)"
 
