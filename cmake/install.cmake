@@ -6,6 +6,9 @@
 # are declared in tests/install.
 
 include(GNUInstallDirs)
+# Directories as Debian wants them whatever the umask of the one who installs.
+set(CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
+    OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
 find_program(KORVANIX_GZIP gzip REQUIRED)
 
 # gzip_for_install(SOURCE OUTPUT): OUTPUT is SOURCE compressed as Debian wants it (-n: no name or
@@ -19,6 +22,11 @@ function(gzip_for_install source output)
                      COMMAND ${KORVANIX_GZIP} -n9 -f ${directory}/${plain}
                      DEPENDS ${source} VERBATIM)
 endfunction()
+
+set(korvanix_docdir_examples ${CMAKE_INSTALL_DOCDIR}/examples)
+set(korvanix_datadir_schedule ${CMAKE_INSTALL_DATADIR}/korvanix/schedule)
+install(CODE "set(KORVANIX_INSTALL_DIRECTORIES \"${CMAKE_INSTALL_BINDIR};${CMAKE_INSTALL_MANDIR}/man1;${korvanix_docdir_examples};${korvanix_datadir_schedule}\")")
+install(SCRIPT ${CMAKE_CURRENT_LIST_DIR}/install-directories.cmake)
 
 set(KORVANIX_INSTALLED_PROGRAMS "")
 set(korvanix_compressed "")
@@ -48,5 +56,5 @@ install(FILES ${PROJECT_SOURCE_DIR}/README.md ${PROJECT_SOURCE_DIR}/packaging/co
 # The scheduling examples, filled in when they are installed, in both places.
 install(CODE "set(KORVANIX_SCHEDULE_SOURCE \"${PROJECT_SOURCE_DIR}/examples/schedule\")
 set(KORVANIX_BINDIR_NAME \"${CMAKE_INSTALL_BINDIR}\")
-set(KORVANIX_SCHEDULE_DESTINATIONS \"${CMAKE_INSTALL_DATADIR}/korvanix/schedule;${CMAKE_INSTALL_DOCDIR}/examples\")")
+set(KORVANIX_SCHEDULE_DESTINATIONS \"${korvanix_datadir_schedule};${korvanix_docdir_examples}\")")
 install(SCRIPT ${CMAKE_CURRENT_LIST_DIR}/install-schedule.cmake)

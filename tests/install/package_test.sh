@@ -2,7 +2,8 @@
 # The Debian package that `cpack -G DEB` makes from the build: its name, its files (against
 # package-contents.txt), dependencies read from the programs, no lintian error; then installed
 # with dpkg into a scratch root over an empty dpkg database (never into this machine's /usr),
-# where its korvanix makes the demo board's charts, and removed again without a file left behind.
+# where its korvanix makes the demo board's charts and its scheduling examples name /usr/bin, and
+# removed again without a file left behind.
 # Arguments: cpack, build dir, source dir, version.
 set -u
 cpack=$1 build=$2 source=$3 version=$4
@@ -20,7 +21,8 @@ done
 as_root=""
 [ "$(id -u)" -eq 0 ] || as_root=fakeroot
 
-"$cpack" -G DEB -B "$scratch/out" --config "$build/CPackConfig.cmake" >"$scratch/cpack.log" 2>&1 ||
+# Made under a strict umask, as on a hardened host: the package's modes must not depend on it.
+(umask 027 && "$cpack" -G DEB -B "$scratch/out" --config "$build/CPackConfig.cmake") >"$scratch/cpack.log" 2>&1 ||
   { cat "$scratch/cpack.log"; echo "FAIL cpack -G DEB"; exit 1; }
 package=$scratch/out/korvanix_${version}_$(dpkg --print-architecture).deb
 [ -f "$package" ] || { ls "$scratch/out"; echo "FAIL no $(basename "$package")"; exit 1; }
@@ -50,6 +52,10 @@ cp -r "$root/usr/share/korvanix/demo-board" "$scratch/board"
 (cd "$scratch/board/board" && vantrel="$scratch/board/host" "$root/usr/bin/korvanix" </dev/null) \
   >"$scratch/run.log" 2>&1 || fail "the package's korvanix failed: $(cat "$scratch/run.log")"
 [ -s "$scratch/board/board/KORVANIX.000" ] || fail "the package's korvanix made no KORVANIX.000"
+for example in "$root/usr/share/korvanix/schedule/korvanix.service" "$root/usr/share/doc/korvanix/examples/korvanix.service"; do
+  grep -qx 'ExecStart=/usr/bin/korvanix' "$example" || fail "$example does not run /usr/bin/korvanix"
+done
+grep -rl "$scratch" "$root/usr" && fail "the package names the directory it was made in"
 
 dpkg_root -r korvanix || fail "dpkg -r in the scratch root"
 left=$(find "$root" -path "$root/var" -prune -o -print | sed "s#^$root##" | grep . )
