@@ -9,7 +9,6 @@ set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "latest-uploads bulletins for a bulletin-b
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
-set(CPACK_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS ${CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS})
 # The scheduling examples are filled in with the prefix of the install, so that install runs
 # with the package's own prefix below DESTDIR.
 set(CPACK_SET_DESTDIR ON)

@@ -24,7 +24,8 @@ schedule=$prefix/$datadir/korvanix/schedule
 korvanix=$prefix/$bindir/korvanix
 
 # The examples' board: host directory /srv/bbs, bulletins (KORVANIX.CFG, charts) below it, drive
-# C: at /srv/dos-c. The demo board's upload log is reached through C: as a second node's log.
+# C: at /srv/dos-c, which holds a second node's upload log, named C:\NODE1\UDLOG1.TXT in
+# KORVANIX.CFG.
 make_board() {
   rm -rf "$scratch/srv"
   mkdir -p "$scratch/srv/bbs/bulletins" "$scratch/srv/dos-c/NODE1"
