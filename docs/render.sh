@@ -4,14 +4,18 @@
 #                            drawn from the real KORVANIX.000 by ansilove
 #   korvacfg-main-screen.txt korvacfg's main screen for the demo board, captured from a real run
 #                            in an 80x25 tmux on a private socket
-# Installs the Debian packages it needs (ansilove, tmux) when one is missing, and builds into the
-# folder given (default: build).
+# Installs the Debian packages it needs (the build's, ansilove, tmux) when one is missing, and
+# builds into the folder given, or else the programs alone into build-demo, as the demo does.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 docs=$root/docs
-build_dir=${1:-"$root/build"}
+if [ $# -gt 0 ]; then
+  build_dir=$1 build_options=()
+else
+  build_dir=$root/build-demo build_options=(-DKORVANIX_BUILD_TESTS=OFF)
+fi
 "$root/scripts/install-packages.sh" ansilove tmux
-"$root/scripts/build.sh" "$build_dir"
+"$root/scripts/build.sh" "$build_dir" "${build_options[@]}"
 
 scratch=$(mktemp -d "${TMPDIR:-/tmp}/korvanix-render.XXXXXX")
 socket=$scratch/tmux.socket
