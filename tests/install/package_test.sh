@@ -1,9 +1,9 @@
 #!/bin/sh
 # The Debian package that `cpack -G DEB` makes from the build: its name, its files (against
-# package-contents.txt), dependencies read from the programs, no lintian error; then installed
-# with dpkg into a scratch root over an empty dpkg database (never into this machine's /usr),
-# where its korvanix makes the demo board's charts and its scheduling examples name /usr/bin, and
-# removed again without a file left behind.
+# package-contents.txt), dependencies read from the programs, no lintian error or warning; then
+# installed with dpkg into a scratch root over an empty dpkg database (never into this machine's
+# /usr), where its korvanix makes the demo board's charts and its scheduling examples name
+# /usr/bin, and removed again without a file left behind.
 # Arguments: cpack, build dir, source dir, version.
 set -u
 cpack=$1 build=$2 source=$3 version=$4
@@ -35,7 +35,7 @@ for library in libc6 libstdc++6 libncursesw6; do
   case ", $depends" in *", $library "*) ;; *) fail "Depends lacks $library: $depends" ;; esac
 done
 
-lintian --fail-on error "$package" >"$scratch/lintian.log" 2>&1 ||
+lintian --fail-on error,warning "$package" >"$scratch/lintian.log" 2>&1 ||
   fail "lintian: $(grep -v '^running with root' "$scratch/lintian.log")"
 
 root=$scratch/root
