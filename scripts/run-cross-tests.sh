@@ -13,7 +13,7 @@ if [ "$architecture" != amd64 ]; then
   echo "cross builds: skipped, they are made on amd64 machines (this one is $architecture)"
   exit 0
 fi
-"$root/scripts/install-packages.sh"
+"$root/scripts/install-packages.sh" --tests
 "$root/scripts/install-packages.sh" cross
 
 # Each target: the name of its build folder and the triplet of its toolchain file.

@@ -22,7 +22,7 @@ ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
   ctest --test-dir "$root/build-asan" --output-on-failure --no-tests=error -j "$(nproc)"
 
 phase "clang build"
-CXX=clang++ "$root/scripts/build.sh" "$root/build-clang"
+CXX=clang++ "$root/scripts/build.sh" "$root/build-clang" -DKORVANIX_BUILD_TESTS=ON
 ctest --test-dir "$root/build-clang" --output-on-failure --no-tests=error -j "$(nproc)"
 
 phase "cross builds"

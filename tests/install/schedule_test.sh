@@ -5,7 +5,9 @@
 # command, environment and directory do the same, and both directories it writes are writable
 # under its sandbox. systemd accepts the installed service and timer without a word, rates the
 # service's exposure at 2.0 or less, and the timer fires every ten minutes.
-# Arguments: cmake, build dir, bin dir, man dir, data dir.
+# Arguments: cmake, build dir, bin dir, man dir, data dir. KORVANIX_EMULATOR, when set, holds the
+# shell-quoted command that runs the installed programs (a cross build's qemu-user); the cron
+# line and the service then start korvanix through it.
 set -u
 cmake=$1 build=$2 bindir=$3 mandir=$4 datadir=$5
 scratch=$(mktemp -d "${TMPDIR:-/tmp}/korvanix-schedule.XXXXXX")
@@ -22,6 +24,12 @@ prefix=$scratch/prefix
   { cat "$scratch/install.log"; echo "FAIL cmake --install"; exit 1; }
 schedule=$prefix/$datadir/korvanix/schedule
 korvanix=$prefix/$bindir/korvanix
+launcher=""
+if [ -n "${KORVANIX_EMULATOR:-}" ]; then
+  launcher=$scratch/emulated
+  printf '#!/bin/sh\nexec %s "$@"\n' "$KORVANIX_EMULATOR" >"$launcher"
+  chmod +x "$launcher"
+fi
 
 # The examples' board: host directory /srv/bbs, bulletins (KORVANIX.CFG, charts) below it, drive
 # C: at /srv/dos-c, which holds a second node's upload log, named C:\NODE1\UDLOG1.TXT in
@@ -51,6 +59,7 @@ cron_line=$(grep -v '^#' "$schedule/korvanix.cron" | grep -v '^$')
 printf '%s\n' "$cron_line" | grep -q '^\*/10 \* \* \* \* ' || fail "cron line does not run every ten minutes"
 command=$(printf '%s\n' "$cron_line" | cut -d' ' -f6- | moved)
 case $command in *" $korvanix "*) ;; *) fail "cron line does not run the installed $korvanix" ;; esac
+[ -z "$launcher" ] || command=$(printf '%s\n' "$command" | sed "s# $korvanix # $launcher $korvanix #")
 output=$(cd / && env -i PATH=/usr/bin:/bin sh -c "$command" 2>&1) || fail "cron command failed: $output"
 [ -z "$output" ] || fail "cron command writes: $output"
 made_charts "cron command"
@@ -64,7 +73,7 @@ program=$(value ExecStart)
 value Environment | sed 's/^"\(.*\)"$/\1/' >"$scratch/environment"
 set --
 while IFS= read -r setting; do set -- "$@" "$setting"; done <"$scratch/environment"
-(cd "$directory" && env -i PATH=/usr/bin:/bin "$@" "$program" </dev/null >/dev/null) ||
+(cd "$directory" && env -i PATH=/usr/bin:/bin "$@" $launcher "$program" </dev/null >/dev/null) ||
   fail "service command failed"
 made_charts "service"
 
