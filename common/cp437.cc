@@ -39,6 +39,51 @@ constexpr std::array<char32_t, 256> glyphs = [] {
   return table;
 }();
 
+struct Decoded {
+  char32_t code_point;
+  std::size_t size;
+};
+
+// The character of the valid UTF-8 sequence at the start of `text`; nullopt when the bytes there
+// start none: a stray continuation byte, a lead byte of no sequence, a cut sequence, or one that
+// spells an overlong form, a surrogate or a value above U+10FFFF.
+std::optional<Decoded> decode_utf8(std::string_view text) {
+  const auto byte = [text](std::size_t at) { return static_cast<unsigned char>(text[at]); };
+  const unsigned char lead = byte(0);
+  if (lead < 0x80) return Decoded{lead, 1};
+  std::size_t size = 0;
+  char32_t smallest = 0;
+  if (lead >= 0xC2 && lead <= 0xDF) {
+    size = 2;
+    smallest = 0x80;
+  } else if (lead >= 0xE0 && lead <= 0xEF) {
+    size = 3;
+    smallest = 0x800;
+  } else if (lead >= 0xF0 && lead <= 0xF4) {
+    size = 4;
+    smallest = 0x10000;
+  } else {
+    return std::nullopt;
+  }
+  if (text.size() < size) return std::nullopt;
+  char32_t code_point = lead & (0x7F >> size);
+  for (std::size_t at = 1; at < size; ++at) {
+    if ((byte(at) & 0xC0) != 0x80) return std::nullopt;
+    code_point = (code_point << 6) | (byte(at) & 0x3F);
+  }
+  if (code_point < smallest || code_point > 0x10FFFF ||
+      (code_point >= 0xD800 && code_point <= 0xDFFF)) {
+    return std::nullopt;
+  }
+  return Decoded{code_point, size};
+}
+
+// The bytes that a caller's terminal or our own text reader does something with instead of
+// showing a glyph: BEL to CR, the end-of-file mark, ESC and DEL.
+bool acted_on(unsigned char byte) {
+  return (byte >= 0x07 && byte <= 0x0D) || byte == 0x1A || byte == 0x1B || byte == 0x7F;
+}
+
 }  // namespace
 
 char32_t cp437_to_unicode(unsigned char byte) { return glyphs[byte]; }
@@ -49,6 +94,23 @@ std::optional<unsigned char> unicode_to_cp437(char32_t code_point) {
     if (glyphs[byte] == code_point) return static_cast<unsigned char>(byte);
   }
   return std::nullopt;
+}
+
+std::string utf8_to_cp437(std::string_view utf8) {
+  std::string bytes;
+  for (std::size_t at = 0; at < utf8.size();) {
+    const auto decoded = decode_utf8(utf8.substr(at));
+    if (!decoded) {
+      bytes += '?';
+      ++at;
+      continue;
+    }
+    at += decoded->size;
+    const auto byte =
+        decoded->code_point < 0x20 ? std::nullopt : unicode_to_cp437(decoded->code_point);
+    bytes += byte && !acted_on(*byte) ? static_cast<char>(*byte) : '?';
+  }
+  return bytes;
 }
 
 std::string utf8_encode(char32_t code_point) {

@@ -5,6 +5,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace korvanix {
 
@@ -19,5 +20,12 @@ std::optional<unsigned char> unicode_to_cp437(char32_t code_point);
 // The UTF-8 bytes of `code_point`; a surrogate or a value above U+10FFFF, which UTF-8 cannot
 // carry, gives the replacement character U+FFFD.
 std::string utf8_encode(char32_t code_point);
+
+// UTF-8 text as code page 437 bytes, one byte per character, so a text typed on a Linux host can
+// stand in a chart. "?" stands for a character the code page lacks, a control character below
+// U+0020, a character whose byte a terminal or a text reader acts on (a glyph such as the arrow
+// that is the byte ESC, or the one that is the end-of-file mark 0x1A, and DEL), and each byte of
+// a sequence that is not valid UTF-8 (an overlong form, a surrogate, a cut sequence).
+std::string utf8_to_cp437(std::string_view utf8);
 
 }  // namespace korvanix

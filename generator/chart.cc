@@ -4,6 +4,7 @@
 #include <array>
 
 #include "ascii.h"
+#include "cp437.h"
 #include "numeric_value.h"
 #include "text_file.h"
 
@@ -151,6 +152,12 @@ std::string credit_line() {
 }
 
 }  // namespace
+
+std::string board_name_of(const std::optional<std::string>& setting) {
+  const std::string name = setting ? utf8_to_cp437(*setting) : std::string();
+  const std::string_view trimmed = trim_blanks(name);
+  return std::string(trimmed.empty() ? default_board_name : trimmed);
+}
 
 std::string chart_heading_text(int list_number, const std::vector<double>& conference_list,
                                std::string_view board_name) {

@@ -2,6 +2,7 @@
 // The chart of one list: 22 lines of code page 437 text and ANSI colour sequences, built as bytes
 // from plain inputs: the logo, the heading, the framed table of ten entries and the credit line.
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -23,8 +24,12 @@ inline constexpr std::string_view conference_number = "\x1b[1;35m";
 inline constexpr std::string_view conference_name = "\x1b[1;34m";
 }  // namespace colour
 
-// The board every heading names.
-inline constexpr std::string_view board_name = "KORVANIX BBS";
+// The board every heading names when the sysop has named none.
+inline constexpr std::string_view default_board_name = "KORVANIX BBS";
+
+// The board name of the headings from the sysop's setting, UTF-8 text: in code page 437 (see
+// utf8_to_cp437), blanks removed at both ends; default_board_name when unset or blank.
+std::string board_name_of(const std::optional<std::string>& setting);
 
 // The credit line's text between its two frame bars: six blanks, the credit, thirteen blanks.
 inline constexpr std::string_view credit_text =

@@ -4,6 +4,7 @@
 
 #include "chart.h"
 #include "collect.h"
+#include "environment.h"
 #include "host_directory.h"
 #include "link.h"
 #include "platform.h"
@@ -15,6 +16,7 @@ namespace korvanix {
 namespace {
 
 constexpr std::string_view clear_screen = "\x1b[2J\x1b[H";
+constexpr std::string_view board_name_variable = "KORVANIX_BOARD_NAME";
 
 // The list loop counts up from the start number; mode 0 never reaches it.
 int start_number(int list_mode) { return list_mode == 1 || list_mode == 3 ? -1 : 0; }
@@ -32,7 +34,8 @@ class ListRings final : public WorkRecordTaker {
 };
 
 void make_charts(const std::vector<int>& list_numbers, const LatestUploads& latest,
-                 const ConfigTables& config, const std::string& host_directory) {
+                 const ConfigTables& config, const std::string& host_directory,
+                 std::string_view board_name) {
   const std::string work_file = host_directory + std::string(work_file_name);
   const WorkFileReader read_work_file = [&work_file](std::uint64_t offset, std::size_t size) {
     return read_file_range(work_file, offset, size);
@@ -68,6 +71,7 @@ std::vector<int> lists_to_make(const ConfigTables& config) {
 }
 
 void run_generator() {
+  const std::string board_name = board_name_of(environment_value(board_name_variable));
   const std::string host_directory = find_host_directory();
   if (platform::is_terminal(platform::StandardStream::output)) {
     std::cout << clear_screen << std::flush;
@@ -89,7 +93,7 @@ void run_generator() {
     link_chart(no_chart_list_number, config.pre_file_list, config.pre_file_count, std::cerr);
     return;
   }
-  if (!list_numbers.empty()) make_charts(list_numbers, latest, config, host_directory);
+  if (!list_numbers.empty()) make_charts(list_numbers, latest, config, host_directory, board_name);
 }
 
 }  // namespace korvanix

@@ -116,7 +116,7 @@ TEST(HostileLog, GivesExactlyTheRecordsAndChartsOfItsUploadLines) {
     const std::string chart = board.board_file(chart_file_name(list_number));
     EXPECT_TRUE(ends_in_whole_chart(chart));
     EXPECT_TRUE(chart == render_chart(list_number, latest.chart_entries(list_number), config,
-                                      board_name));
+                                      default_board_name));
   }
   EXPECT_NE(board.board_file("KORVANIX.005").find("NEWEST.ZIP"), std::string::npos);
   EXPECT_EQ(board.board_file("KORVANIX.005").find("HIDDEN.ZIP"), std::string::npos);

@@ -30,7 +30,7 @@ constexpr int permission_overrides[] = {CAP_DAC_OVERRIDE, CAP_DAC_READ_SEARCH, C
 bool inherited(std::string_view entry) {
   const std::string_view name = entry.substr(0, entry.find('='));
   return !equal_ignoring_case(name, "vantrel") && !name.starts_with("KORVANIX_DRIVE_") &&
-         name != "TERM";
+         !equal_ignoring_case(name, "KORVANIX_BOARD_NAME") && name != "TERM";
 }
 
 // The argument and environment vectors, made before fork so the child only calls exec.

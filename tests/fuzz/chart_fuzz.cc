@@ -1,7 +1,8 @@
 // The charts of any configuration and upload log: the input is a KORVANIX.CFG up to its 0x1A
-// end-of-file mark, then the upload log. Every chart made has exactly 22 lines, each ending in
-// CR LF, no 0x1A, the same logo, the heading centred, frame lines 79 columns wide, and every
-// table row 79 columns plus what its over-long values add.
+// end-of-file mark, then the upload log; the configuration's first line is also the board name
+// setting. Every chart made has exactly 22 lines, each ending in CR LF, no 0x1A, the same logo,
+// the heading centred and naming the board, frame lines 79 columns wide, and every table row 79
+// columns plus what its over-long values add.
 #include <string>
 #include <string_view>
 #include <vector>
@@ -66,8 +67,8 @@ void check_row(const std::string& row, const korvanix::ChartEntry& entry, const 
 }
 
 void check_chart(int list_number, const ChartEntries& entries, const ConfigTables& config,
-                 const std::vector<std::string>& reference) {
-  const std::string chart = korvanix::render_chart(list_number, entries, config, korvanix::board_name);
+                 const std::string& board_name, const std::vector<std::string>& reference) {
+  const std::string chart = korvanix::render_chart(list_number, entries, config, board_name);
   FUZZ_CHECK(chart.find(korvanix::end_of_file_mark) == std::string::npos);
   const std::vector<std::string> lines = chart_lines(chart);
   FUZZ_CHECK(lines.size() == 22);
@@ -77,12 +78,12 @@ void check_chart(int list_number, const ChartEntries& entries, const ConfigTable
   for (std::size_t line = 0; line < logo_lines; ++line) FUZZ_CHECK(lines[line] == reference[line]);
 
   const std::string heading =
-      korvanix::chart_heading_text(list_number, config.conference_list, korvanix::board_name);
+      korvanix::chart_heading_text(list_number, config.conference_list, board_name);
   const long room = 80 - static_cast<long>(heading.size());
   const long floor_half = room >= 0 ? room / 2 : -((1 - room) / 2);
   const auto indent = static_cast<std::size_t>(std::max(0L, floor_half + 1));
   FUZZ_CHECK(lines[5] == std::string(indent, ' ') + heading);
-  FUZZ_CHECK(heading.starts_with("at [KORVANIX BBS] on Conferen"));
+  FUZZ_CHECK(heading.starts_with("at [" + board_name + "] on Conferen"));
 
   for (const std::size_t frame_line : {6, 8, 19}) {
     FUZZ_CHECK(lines[frame_line].size() == frame_width + korvanix::colour::frame.size());
@@ -109,6 +110,10 @@ extern "C" int LLVMFuzzerTestOneInput(const unsigned char* data, std::size_t siz
     FUZZ_CHECK(error.name() == korvanix::error_name::subscript_out_of_range);
     return 0;
   }
+  const std::string board_name = korvanix::board_name_of(
+      std::string(config_text.substr(0, config_text.find_first_of("\r\n"))));
+  FUZZ_CHECK(!board_name.empty() && board_name.front() != ' ' && board_name.back() != ' ');
+  FUZZ_CHECK(board_name.find_first_of("\r\n\x1A\x1B") == std::string::npos);
   std::vector<int> list_numbers = korvanix::lists_to_make(config);
   if (list_numbers.size() > lists_checked) list_numbers.resize(lists_checked);
 
@@ -121,10 +126,10 @@ extern "C" int LLVMFuzzerTestOneInput(const unsigned char* data, std::size_t siz
   static const ConfigTables no_config;
   static const std::vector<std::string> reference = chart_lines(korvanix::render_chart(
       1, korvanix::LatestUploads({1}, no_config.conference_name_table).chart_entries(1),
-      no_config, korvanix::board_name));
+      no_config, korvanix::default_board_name));
   for (const int list_number : list_numbers) {
     FUZZ_CHECK(korvanix::chart_file_name(list_number).size() == 12);
-    check_chart(list_number, latest.chart_entries(list_number), config, reference);
+    check_chart(list_number, latest.chart_entries(list_number), config, board_name, reference);
   }
   return 0;
 }

@@ -58,7 +58,7 @@ TEST(RenderChart, MainListMatchesTheCheckedChartByteForByte) {
                 "ber.ZIP",
                 "001"};
   entries[5] = {"31-12-99", "23:59", "Anneke de Vries", "SCORCH12.ZIP", "005"};
-  EXPECT_EQ(render_chart(0, entries, board_config(), board_name), fixture("main-list.ans"));
+  EXPECT_EQ(render_chart(0, entries, board_config(), default_board_name), fixture("main-list.ans"));
 }
 
 // The single list has an uploader name of exactly 19 characters, a file name one column too long
@@ -69,7 +69,7 @@ TEST(RenderChart, SingleListMatchesTheCheckedChartByteForByte) {
   entries[0] = {"19-03-96", "06:11", "Dex Holloway-Brandt", "LEMMINGS3.LZH", "005"};
   entries[1] = {"08-03-96", "04:07", "Marla Quintana", "RAPTOR13.ZIP", "005"};
   entries[2] = {"16-02-96", "13:13", "Ollie Brandt", "TYRIAN.ZIP", "005"};
-  EXPECT_EQ(render_chart(5, entries, board_config(), board_name), fixture("single-list-5.ans"));
+  EXPECT_EQ(render_chart(5, entries, board_config(), default_board_name), fixture("single-list-5.ans"));
 }
 
 TEST(RenderChart, HasTwentyTwoLinesOfWhichTheTableLinesAreSeventyNineColumns) {
@@ -101,6 +101,22 @@ TEST(ChartHeadingText, NamesTheBoardAndTheConferences) {
   EXPECT_EQ(chart_heading_text(0, {7, 0}, "B"), "at [B] on Conferenzes : 7,");
   EXPECT_EQ(chart_heading_text(0, {}, "B"), "at [B] on Conferenzes :");
   EXPECT_EQ(chart_heading_text(5, {1, 5, 12}, "MY BOARD"), "at [MY BOARD] on Conference : 5");
+}
+
+TEST(BoardNameOf, TakesTheSettingInCodePage437WithoutBlanksAtItsEnds) {
+  const struct {
+    std::optional<std::string> setting;
+    std::string_view board_name;
+  } cases[] = {
+      {std::nullopt, "KORVANIX BBS"},
+      {"", "KORVANIX BBS"},
+      {"   ", "KORVANIX BBS"},
+      {"  The Cr\xC3\xA8me  BBS ", "The Cr\x8Ame  BBS"},
+      {"\xE2\x95\x94 Star \xE2\x82\xAC \xE2\x95\x97", "\xC9 Star ? \xBB"},
+      {"\tTab\x1B[5m\xFF", "?Tab?[5m?"},  // the tab is no blank
+      {"\xC2\xA0Wide\xC2\xA0", "\xFFWide\xFF"},  // nor is the no-break space
+  };
+  for (const auto& c : cases) EXPECT_EQ(board_name_of(c.setting), c.board_name) << *c.setting;
 }
 
 TEST(RenderChart, CentresTheHeadingAndNeverIndentsALongOne) {

@@ -9,6 +9,7 @@
 
 #include "support/large_file.h"
 #include "support/temp_directory.h"
+#include "text_file.h"
 
 extern char** environ;
 
@@ -110,6 +111,25 @@ TEST_F(Board, MakesTheChartFileOfEveryNamedListBehindThePreFile) {
   EXPECT_EQ(read_file(host / "KORVANIX.TMP").substr(0, 15), "5  9603011000Ju");
   EXPECT_FALSE(std::filesystem::exists(board / "KORVANIX.DEL"));
   EXPECT_EQ(read_file(board / "VNTPATH.BAT"), "@echo /elsewhere\r\n");
+}
+
+TEST_F(Board, HeadingsNameTheBoardThatTheEnvironmentNames) {
+  const struct {
+    const char* setting;
+    std::size_t indent;
+    std::string heading;
+  } cases[] = {
+      {nullptr, 23, "at [KORVANIX BBS] on Conference : 5"},
+      {" \t ", 29, "at [?] on Conference : 5"},
+      {"  Caf\xC3\xA9 \xE2\x99\xA5 BBS ", 24, "at [Caf\x82 \x03 BBS] on Conference : 5"},
+  };
+  for (const auto& c : cases) {
+    testing::ScopedEnvironment name("KORVANIX_BOARD_NAME", c.setting);
+    ASSERT_EQ(run_korvanix(board, host.string()).exit_code, 0);
+    const std::vector<std::string> lines = split_text_lines(chart("KORVANIX.005"));
+    ASSERT_GT(lines.size(), 6u);
+    EXPECT_EQ(lines[6], std::string(c.indent, ' ') + c.heading) << c.heading;
+  }
 }
 
 TEST_F(Board, MissingConfigurationEndsTheRunBeforeTheWorkFileIsTouched) {
