@@ -99,6 +99,26 @@ double fast_numeric_value(std::string_view text) {
   return plain ? *plain : numeric_value(text);
 }
 
+// The key of a stamp of 2000-2079 is this much larger than its numeric value, which is below
+// 10^10 for every stamp of ten digits, so it comes after every stamp of 1980-1999.
+constexpr double later_century = 1e10;
+
+inline bool in_later_century(unsigned year, unsigned month) {
+  return year <= 79 && month >= 1 && month <= 12;
+}
+
+// Whether the year of `stamp` is the digits 00-79 and its month the digits 01-12.
+bool in_later_century(std::string_view stamp) {
+  if (stamp.size() < 4) return false;
+  const auto digit = [stamp](std::size_t at) {
+    return static_cast<unsigned>(static_cast<unsigned char>(stamp[at]) - '0');
+  };
+  for (std::size_t at = 0; at < 4; ++at) {
+    if (digit(at) > 9) return false;
+  }
+  return in_later_century(digit(0) * 10 + digit(1), digit(2) * 10 + digit(3));
+}
+
 // The places of the parts of an upload line, from its markers. The layout makes the line at
 // least 24 characters long, so the stamp pieces and the name are always there.
 constexpr std::size_t stamp_indexes[5] = {2, 5, 8, 11, 14};
@@ -232,13 +252,18 @@ std::optional<ConferenceIndex> record_conference_index(std::string_view record_l
   return ConferenceIndex{*index, value == *index};
 }
 
+double stamp_sort_key(std::string_view stamp) {
+  const double value = fast_numeric_value(stamp);
+  return in_later_century(stamp) ? value + later_century : value;
+}
+
 double record_sort_key(std::string_view record_line) {
-  return fast_numeric_value(columns(record_line, conference_field_width + 1, stamp_width));
+  return stamp_sort_key(columns(record_line, conference_field_width + 1, stamp_width));
 }
 
 double upload_sort_key(std::string_view line, const UploadMarkers&) {
   // A stamp of ten digits, as nearly every one is, is read in one pass without a branch per
-  // digit; one that also holds blanks skips them; any other goes to the general reader.
+  // digit; any other is gathered and read as a record's stamp is.
   std::uint64_t digits_value = 0;
   bool all_digits = true;
   for (const std::size_t index : stamp_indexes) {
@@ -247,23 +272,16 @@ double upload_sort_key(std::string_view line, const UploadMarkers&) {
     all_digits &= tens < 10 && ones < 10;
     digits_value = digits_value * 100 + tens * 10 + ones;
   }
-  if (all_digits) return static_cast<double>(digits_value);
-  std::uint64_t value = 0;
-  bool plain = true;
-  for (const std::size_t index : stamp_indexes) {
-    for (std::size_t at = index; at < index + 2; ++at) {
-      const char c = line[at];
-      const auto digit = static_cast<unsigned>(static_cast<unsigned char>(c) - '0');
-      plain &= digit < 10 || c == ' ';
-      value = digit < 10 ? value * 10 + digit : value;
-    }
+  if (all_digits) {
+    const auto year = static_cast<unsigned>(digits_value / 100'000'000);
+    const auto month = static_cast<unsigned>(digits_value / 1'000'000 % 100);
+    return static_cast<double>(digits_value) + (in_later_century(year, month) ? later_century : 0);
   }
-  if (plain) return static_cast<double>(value);
   char stamp[stamp_width];
   for (int piece = 0; piece < 5; ++piece) {
     std::memcpy(stamp + 2 * piece, line.data() + stamp_indexes[piece], 2);
   }
-  return numeric_value(std::string_view(stamp, stamp_width));
+  return stamp_sort_key(std::string_view(stamp, stamp_width));
 }
 
 void write_work_record_line(std::string_view line, const UploadMarkers& markers, char* out) {

@@ -110,8 +110,13 @@ struct ConferenceIndex {
 };
 std::optional<ConferenceIndex> record_conference_index(std::string_view record_line);
 
-// The sort key of a work record line: the numeric value of its stamp (columns 4 to 13), so a
-// larger key is a later upload.
+// The sort key of a stamp, so a larger key is a later upload: its numeric value, and 10^10 more
+// when its year (characters 1-2) is the digits 00-79 and its month (3-4) the digits 01-12, since
+// the years 00-79 are 2000-2079 and follow 1980-1999. Any other stamp, the filler's ten zeros
+// among them, keeps its numeric value.
+double stamp_sort_key(std::string_view stamp);
+
+// The sort key of the stamp of a work record line (columns 4 to 13).
 double record_sort_key(std::string_view record_line);
 
 // The sort key of the work record that an upload line and its markers make, without making it.

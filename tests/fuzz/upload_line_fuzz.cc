@@ -14,6 +14,7 @@
 #include "fuzz_check.h"
 #include "numeric_value.h"
 #include "select.h"
+#include "sort_key_model.h"
 #include "text_file.h"
 #include "work_record.h"
 
@@ -85,7 +86,7 @@ void check_line(const std::string& line) {
   FUZZ_CHECK(in_place == record_line);
   const double key = korvanix::upload_sort_key(line, *markers);
   FUZZ_CHECK(key == korvanix::record_sort_key(record_line));
-  FUZZ_CHECK(key == korvanix::numeric_value(record->stamp));
+  FUZZ_CHECK(key == expected_sort_key(record->stamp));
   FUZZ_CHECK(record_line.find_first_of("\r\n\x1A") == std::string::npos);
 
   // The first 0xFF after the stamp ends the uploader name, so a name that holds none splits back

@@ -1,8 +1,8 @@
 // Work records of any bytes, through the selection into chart entries. The first line names the
 // conferences (each of its bytes names conference byte mod 201); every later line is a record.
 // The one-pass rings of all lists must give what the selection gives list by list with the
-// general number reader: the last ten records taken, newest first, equal keys in slot order,
-// fillers behind. Every record splits into its five texts.
+// general number reader: the last ten records taken, newest first (the years 00-79 after 1999),
+// equal keys in slot order, fillers behind. Every record splits into its five texts.
 #include <algorithm>
 #include <array>
 #include <string>
@@ -14,6 +14,7 @@
 #include "numeric_value.h"
 #include "run.h"
 #include "select.h"
+#include "sort_key_model.h"
 #include "text_file.h"
 #include "work_record.h"
 
@@ -61,7 +62,7 @@ ChartEntries expected_entries(int list_number, const std::vector<std::string>& r
     position = (position + 1) % slots.size();
   }
   const auto key = [](const std::string& record) {
-    return korvanix::numeric_value(korvanix::columns(record, 4, 10));
+    return expected_sort_key(korvanix::columns(record, 4, 10));
   };
   std::stable_sort(slots.begin(), slots.end(),
                    [&](const std::string& a, const std::string& b) { return key(a) > key(b); });
@@ -90,7 +91,7 @@ extern "C" int LLVMFuzzerTestOneInput(const unsigned char* data, std::size_t siz
   for (const std::string& record : lines) {
     check_split(record);
     FUZZ_CHECK(korvanix::record_sort_key(record) ==
-               korvanix::numeric_value(korvanix::columns(record, 4, 10)));
+               expected_sort_key(korvanix::columns(record, 4, 10)));
     FUZZ_CHECK(korvanix::record_conference_value(record) ==
                korvanix::numeric_value(korvanix::columns(record, 1, 3)));
   }

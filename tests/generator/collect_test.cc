@@ -195,6 +195,20 @@ TEST_F(NodeLogs, MergesTwoAndThreeLogsByStampWithTiesToTheLogReadFirst) {
                 node_record(14, 0, "C0") + node_record(15, 0, "C1"));
 }
 
+TEST_F(NodeLogs, MergesTheYears00To79After1999) {
+  write_file("HOST/UDLOG0.TXT",
+             "U 99-12-31 22:00 #0 Sysop up H1 conf:5 1b\r\n"
+             "U 00-01-01 00:00 #0 Sysop up H2 conf:5 1b\r\n");
+  write_file("NODE1/UDLOG1.TXT",
+             "U 99-12-31 23:00 #1 Sysop up N1 conf:5 1b\r\n"
+             "U 26-03-01 10:00 #1 Sysop up N2 conf:5 1b\r\n");
+  EXPECT_EQ(collected({"NODE1\\UDLOG1.TXT"}),
+            "5  9912312200Sysop\xFFH1\r\n"
+            "5  9912312300Sysop\xFFN1\r\n"
+            "5  0001010000Sysop\xFFH2\r\n"
+            "5  2603011000Sysop\xFFN2\r\n");
+}
+
 TEST_F(NodeLogs, KeepsTheOrderOfEachLogWhateverItsStamps) {
   write_file("HOST/UDLOG0.TXT", node_line(0, 13, 0, "LATE") + node_line(0, 8, 0, "EARLY"));
   EXPECT_EQ(collected({"NODE2\\UDLOG2.TXT"}), node_record(9, 0, "A2") + node_record(12, 0, "B2") +

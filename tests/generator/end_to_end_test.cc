@@ -132,6 +132,25 @@ TEST_F(Board, HeadingsNameTheBoardThatTheEnvironmentNames) {
   }
 }
 
+TEST_F(Board, UploadsOfThisCenturyAreShownAboveThoseOf1999) {
+  write_file(host / "UDLOG0.TXT",
+             read_file(host / "UDLOG0.TXT") +
+                 "U 99-12-31 23:59 #1 Juno Pike up OLD99.ZIP conf:5 1b\r\n"
+                 "U 26-12-01 08:00 #1 Juno Pike up NEW26.ZIP conf:5 1b\r\n"
+                 "U 00-01-01 00:00 #1 Juno Pike up NEW00.ZIP conf:5 1b\r\n");
+  ASSERT_EQ(run_korvanix(board, host.string()).exit_code, 0);
+  const std::vector<std::string> lines = split_text_lines(chart("KORVANIX.005"));
+  ASSERT_GT(lines.size(), 14u);
+  const std::string rows[] = {"01-12-26", "01-01-00", "31-12-99", "01-03-96"};
+  for (std::size_t row = 0; row < 4; ++row) {
+    EXPECT_NE(lines[10 + row].find(rows[row]), std::string::npos) << lines[10 + row];
+  }
+  EXPECT_TRUE(read_file(host / "KORVANIX.TMP")
+                  .ends_with("5  9912312359Juno Pike\xFFOLD99.ZIP\r\n"
+                             "5  2612010800Juno Pike\xFFNEW26.ZIP\r\n"
+                             "5  0001010000Juno Pike\xFFNEW00.ZIP\r\n"));
+}
+
 TEST_F(Board, MissingConfigurationEndsTheRunBeforeTheWorkFileIsTouched) {
   std::filesystem::remove(board / "KORVANIX.CFG");
   write_file(host / "KORVANIX.TMP", "old work file\r\n");

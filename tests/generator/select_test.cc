@@ -97,21 +97,21 @@ TEST(LatestUploads, EqualStampsKeepTheirSlotOrder) {
       (std::vector<std::string>{"U11", "U12", "U13", "U4", "U5", "U6", "U7", "U8", "U9", "U10"}));
 }
 
-TEST(LatestUploads, OrdersByMinuteAndCountsYearZeroAsTheSmallest) {
+// The years 00-79 are 2000-2079: year 00 now comes after 99, on purpose. A stamp whose month
+// is no month (00) keeps its plain value and so goes back among the years 19xx.
+TEST(LatestUploads, OrdersByMinuteAndPutsTheYears00To79After1999) {
   LatestUploads latest({5}, five_and_twelve);
-  latest.take(
-      "5  9912312359Y99\xFF"
-      "F");
-  latest.take(
-      "5  0001010000Y00\xFF"
-      "F");
+  for (const std::string_view stamp_and_name :
+       {"9912312359Y99", "0001010000Y00", "8001010000Y80", "7912312359Y79", "2600011200M00"}) {
+    latest.take("5  " + std::string(stamp_and_name) + "\xFF" + "F");
+  }
   latest.take(record("5", 1, 5, 5));
   latest.take(record("5", 1, 59, 59));
-  EXPECT_EQ(
-      uploaders(latest.chart_entries(5)),
-      (std::vector<std::string>{"Y99", "U59", "U5", "Y00", "IT'S A ZaNtO TOOL!",
-                                "IT'S A ZaNtO TOOL!", "IT'S A ZaNtO TOOL!", "IT'S A ZaNtO TOOL!",
-                                "IT'S A ZaNtO TOOL!", "IT'S A ZaNtO TOOL!"}));
+  EXPECT_EQ(uploaders(latest.chart_entries(5)),
+            (std::vector<std::string>{"Y79", "Y00", "Y99", "U59", "U5", "Y80", "M00",
+                                      "IT'S A ZaNtO TOOL!", "IT'S A ZaNtO TOOL!",
+                                      "IT'S A ZaNtO TOOL!"}));
+  EXPECT_EQ(latest.chart_entries(5)[1].date_text, "01-01-00");
 }
 
 TEST(LatestUploads, ListsTakeOnlyConferencesThatHaveAName) {

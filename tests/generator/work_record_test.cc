@@ -111,14 +111,32 @@ TEST(RecordConferenceIndex, RoundsTheNumericValueOfTheConferenceField) {
   }
 }
 
-TEST(RecordSortKey, IsTheStampAsAWholeNumber) {
-  EXPECT_EQ(record_sort_key("5  9512312359A\xFF"
-                            "B"),
-            9512312359.0);
-  EXPECT_EQ(record_sort_key("5  0001010000A\xFF"
-                            "B"),
-            1010000.0);
-  EXPECT_LT(record_sort_key("5  9512312358\xFF"), record_sort_key("5  9512312359\xFF"));
+// Years 00-79 are 2000-2079, after 1980-1999: a stamp whose year and month are digits that say
+// so counts 10^10 more. Any other stamp is its plain numeric value, the filler's zeros too.
+TEST(RecordSortKey, IsTheStampAsAWholeNumberWithTheYears00To79After1999) {
+  const struct {
+    std::string_view stamp;
+    double key;
+  } cases[] = {
+      {"9512312359", 9512312359.0},
+      {"8001010000", 8001010000.0},
+      {"0001010000", 1e10 + 1010000.0},
+      {"7912312359", 1e10 + 7912312359.0},
+      {"2603011200", 1e10 + 2603011200.0},
+      {"0000000000", 0.0},                 // the filler
+      {"2600011200", 2600011200.0},        // month 00
+      {"2613011200", 2613011200.0},        // month 13
+      {"2 03011200", 203011200.0},         // a blank in the year
+      {"26 3011200", 263011200.0},         // a blank in the month
+      {"2603xx1200", 1e10 + 2603.0},       // the number ends at the x; year and month still count
+      {"-603011200", -603011200.0},        // a sign is no digit
+      {"26", 26.0},                        // a record cut short in the stamp
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(record_sort_key("5  " + std::string(c.stamp)), c.key) << c.stamp;
+  }
+  EXPECT_GT(record_sort_key("5  0001010000\xFF"), record_sort_key("5  9912312359\xFF"));
+  EXPECT_LT(record_sort_key("5  2603011158\xFF"), record_sort_key("5  2603011159\xFF"));
 }
 
 // The hot loop writes records and finds keys from a line's markers alone; that must give the
@@ -137,6 +155,11 @@ TEST(UploadMarkers, GiveTheRecordAndKeyOfTheParts) {
       upload_line(std::string("\x8E\0z up \xFE.ZIP conf:3 ", 20)),
       "U 95-12-31 23:59 #1  up  conf:",
       "U 9x-12-31 2 :5  #1 Ann up F conf:1",
+      "U 26-03-01 10:00 #1 Ann up F conf:1",
+      "U 26-03-0x 10:00 #1 Ann up F conf:1",
+      "U 26-13-01 10:00 #1 Ann up F conf:1",
+      "U 2 -03-01 10:00 #1 Ann up F conf:1",
+      "U 00-00-00 00:00 #1 Ann up F conf:1",
   };
   for (const std::string& line : lines) {
     const auto markers = find_upload_markers(line);
