@@ -109,6 +109,11 @@ bool entry_exists(const std::filesystem::path& path);
 // Whether `path` leads, after links, to a regular file.
 bool is_regular_file(const std::filesystem::path& path);
 
+// Whether nothing is at `path` after links: the entry, or a directory on its way, does not
+// exist. False when something is there, or when the look-up fails otherwise (a directory that
+// cannot be searched, a name too long).
+bool is_absent(const std::filesystem::path& path);
+
 // Calls `each` with the name of every entry of `directory` but "." and ".."; false, without a
 // call, when the directory cannot be read.
 bool list_directory(const std::filesystem::path& directory,

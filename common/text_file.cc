@@ -308,4 +308,9 @@ void delete_entry_if_present(std::string_view dos_name) {
   platform::remove_entry(resolve_dos_name(dos_name), dos_name);
 }
 
+bool dos_entry_missing(std::string_view dos_name) {
+  const auto path = try_resolve_dos_name(dos_name);
+  return !path || platform::is_absent(*path);
+}
+
 }  // namespace korvanix

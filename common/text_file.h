@@ -160,4 +160,10 @@ void delete_file(std::string_view dos_name);
 // Deletes the entry that `dos_name` names, a link itself, when there is one.
 void delete_entry_if_present(std::string_view dos_name);
 
+// True when nothing is there to open at `dos_name`: it can name no file (its drive is not mapped,
+// a NUL byte in it), or the file or a directory on its way does not exist. False when an entry
+// is there, or when the way to it cannot be searched or the name is too long to look up, which
+// are faults to report rather than absences.
+bool dos_entry_missing(std::string_view dos_name);
+
 }  // namespace korvanix

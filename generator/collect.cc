@@ -89,7 +89,10 @@ class WorkFileWriter {
 };
 
 // The logs to read, each opened once, in order: the host's own log first, whose absence ends the
-// run, then every configured one that opens and is not a file already among them.
+// run, then every configured one that opens and is not a file already among them. A configured
+// log that is not there (a node that never ran, a drive not mapped, a board moved from the
+// directory its entry names) is left out without a word, since a run from cron would otherwise
+// mail the same report every time; one that is there but cannot be read is reported.
 std::vector<std::unique_ptr<UploadLog>> open_upload_logs(const std::string& host_log,
                                                          std::span<const std::string> upload_logs,
                                                          std::ostream& diagnostics) {
@@ -103,7 +106,7 @@ std::vector<std::unique_ptr<UploadLog>> open_upload_logs(const std::string& host
   for (const std::string& name : upload_logs) {
     auto opened = open_regular_file(name);
     if (const auto* error = std::get_if<RunTimeError>(&opened)) {
-      diagnostics << error->name() << " - " << name << '\n';
+      if (!dos_entry_missing(name)) diagnostics << error->name() << " - " << name << '\n';
       continue;
     }
     auto& file = std::get<platform::ReadableFile>(opened);

@@ -201,6 +201,42 @@ TEST_F(GeneratorFaults, UnreadablePreFileIsReportedAndEveryChartStillMade) {
   }
 }
 
+// A node log that is not there (a node that never ran, a board moved from the host directory
+// that the default entry names, a drive not mapped) is no news to a cron mail; one that is there
+// but cannot be read is.
+TEST_F(GeneratorFaults, NodeLogsThatAreNotThereAreSkippedQuietlyAndUnreadableOnesReported) {
+  if (!can_enforce_permissions()) {
+    GTEST_SKIP() << "running as root without CAP_SETPCAP: a child cannot give up the "
+                    "capabilities that pass over file permissions";
+  }
+  const std::filesystem::path nodes = root.path() / "nodes";
+  write_file(nodes / "UDLOG1.TXT", upload_log({5}, 30));
+  write_file(nodes / "UDLOG2.TXT", upload_log({12}, 40));
+  write_file(nodes / "LOCKED" / "UDLOG3.TXT", upload_log({12}, 50));
+  std::filesystem::create_directory(nodes / "UDLOG4.TXT");
+  std::filesystem::permissions(nodes / "UDLOG2.TXT", std::filesystem::perms::none);
+  std::filesystem::permissions(nodes / "LOCKED", std::filesystem::perms::none);
+  write_file(board / "KORVANIX.CFG",
+             config_text(3, {{5, "Games"}, {12, "ANSI Art"}}, {"HEAD.ANS"},
+                         {"N:\\UDLOG9.TXT", "N:\\GONE\\UDLOG1.TXT", "N:\\UDLOG1.TXT\\X",
+                          "Q:\\UDLOG1.TXT", "C:\\OLDHOST\\UDLOG0.TXT", "N:\\UDLOG2.TXT",
+                          "N:\\LOCKED\\UDLOG3.TXT", "N:\\UDLOG4.TXT", "N:\\UDLOG1.TXT"}));
+  Launch launch = generator(FilePermissions::enforced);
+  launch.environment.push_back("KORVANIX_DRIVE_N=" + nodes.string());
+  launch.environment.push_back("KORVANIX_DRIVE_C=" + root.path().string());
+  const Ending ending = run(launch);
+  std::filesystem::permissions(nodes / "LOCKED", std::filesystem::perms::owner_all);
+  EXPECT_EQ(ending.exit_code, 0);
+  EXPECT_EQ(ending.err,
+            "Permission denied - N:\\UDLOG2.TXT\n"
+            "Permission denied - N:\\LOCKED\\UDLOG3.TXT\n"
+            "Path/File access error - N:\\UDLOG4.TXT\n");
+  EXPECT_NE(host_file("KORVANIX.TMP").find("FILE0030.ZIP"), std::string::npos);
+  for (const std::string& name : chart_names) {
+    EXPECT_TRUE(ends_in_whole_chart(board_file(name))) << name;
+  }
+}
+
 // A pre-file too large for the room left: the first chart file cannot be written whole.
 class ChartFileTooLarge : public GeneratorFaults {
  protected:

@@ -51,11 +51,10 @@ class HostileValues : public BoardTest {
   const std::filesystem::path traps = root.path() / "traps";
 };
 
-// What a run reports: the configured logs that cannot be read, then for every chart the
-// pre-files that cannot be read.
+// What a run reports: the configured logs that are there (or cannot be looked up) but cannot be
+// read, then for every chart the pre-files that cannot be read.
 std::string expected_report() {
-  std::string report = "File not found - UDLOG1.TXT && touch PWNED\n"
-                       "Path/File access error - " + std::string(300, 'L') + "\n";
+  std::string report = "Path/File access error - " + std::string(300, 'L') + "\n";
   for (int chart = 0; chart < 3; ++chart) {
     for (const std::string_view name : {"HEAD.ANS & touch PWNED", "HEAD.ANS | tee PWNED",
                                    "HEAD.ANS; touch PWNED", ">PWNED", "\"HEAD.ANS\""}) {

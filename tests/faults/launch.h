@@ -27,8 +27,8 @@ enum class StandardOutput { file, pipe_without_reader };
 struct Launch {
   std::filesystem::path program;
   std::filesystem::path directory;
-  // NAME=value entries. The inherited environment is kept without `vantrel` (in any letter case)
-  // and KORVANIX_DRIVE_*; these entries come on top.
+  // NAME=value entries. The inherited environment is kept without `vantrel` and
+  // KORVANIX_BOARD_NAME (in any letter case) and KORVANIX_DRIVE_*; these entries come on top.
   std::vector<std::string> environment;
   FilePermissions permissions = FilePermissions::as_root_sees_them;
   std::optional<rlim_t> file_size_limit;

@@ -220,16 +220,18 @@ TEST_F(NodeLogs, ReadsALogListedTwiceUnderTwoSpellingsOnce) {
   EXPECT_EQ(collected({"NODE2\\UDLOG2.TXT", "node2/udlog2.txt"}), collected({"NODE2\\UDLOG2.TXT"}));
 }
 
-TEST_F(NodeLogs, ReportsAndSkipsLogsThatCannotBeOpened) {
+TEST_F(NodeLogs, SkipsLogsThatAreNotThereQuietlyAndReportsThoseThatCannotBeOpened) {
   testing::ScopedEnvironment unmapped("KORVANIX_DRIVE_Q", nullptr);
+  const std::string long_name(300, 'L');
+  const std::string with_nul("NODE1\\UDLOG1.TXT\0", 17);
   std::string diagnostics;
-  const std::string merged = collected(
-      {"NODE3\\UDLOG3.TXT", "Q:\\UDLOG1.TXT", "NODE1", "NODE1\\UDLOG1.TXT"}, &diagnostics);
+  const std::string merged =
+      collected({"NODE3\\UDLOG3.TXT", "NODE1\\UDLOG9.TXT", "Q:\\UDLOG1.TXT",
+                 "NODE1\\UDLOG1.TXT\\X", "NODE1", long_name, with_nul, "NODE1\\UDLOG1.TXT"},
+                &diagnostics);
   EXPECT_EQ(merged, collected({"NODE1\\UDLOG1.TXT"}));
-  EXPECT_EQ(diagnostics,
-            "File not found - NODE3\\UDLOG3.TXT\n"
-            "File not found - Q:\\UDLOG1.TXT\n"
-            "Path/File access error - NODE1\n");
+  EXPECT_EQ(diagnostics, "Path/File access error - NODE1\n"
+                         "Path/File access error - " + long_name + "\n");
 }
 
 TEST_F(NodeLogs, MissingHostLogEndsTheRunEvenWithNodeLogs) {

@@ -212,7 +212,7 @@ TEST_F(Board, ReadsTheConfiguredNodeLogsBesidesTheHostLog) {
   testing::ScopedEnvironment drive("KORVANIX_DRIVE_N", (directory.path() / "node").c_str());
   const Outcome outcome = run_korvanix(board, host.string());
   EXPECT_EQ(outcome.exit_code, 0);
-  EXPECT_EQ(outcome.err, "File not found - N:\\UDLOG2.TXT\n");
+  EXPECT_EQ(outcome.err, "") << "the log of a node that never ran is left out without a word";
   EXPECT_EQ(read_file(host / "KORVANIX.TMP"),
             "5  9603011000Juno Pike\xFFTYRIAN.ZIP\r\n"
             "5  9603011100Node Two\xFFNODE2.ZIP\r\n"
