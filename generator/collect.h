@@ -23,8 +23,9 @@ void collect_uploads(std::string_view host_directory);
 // As above, reading after UDLOG0.TXT each of `upload_logs` in turn, except names of a file already
 // read. A log that does not exist (nor its directory, nor its drive) is left out without a word;
 // one that is there but cannot be opened is reported on `diagnostics` ("Permission denied -
-// NAME") and left out. The records of all logs are merged by their sort key, each log's own order kept and
-// equal keys going to the log read first, so a single log gives exactly its own order.
+// NAME") and left out. The records of all logs are merged by their sort key, each log's own
+// order kept and equal keys going to the log read first, so a single log gives exactly its own
+// order.
 void collect_uploads(std::string_view host_directory, std::span<const std::string> upload_logs,
                      std::ostream& diagnostics);
 

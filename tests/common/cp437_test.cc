@@ -62,22 +62,23 @@ TEST(Utf8ToCp437, GivesEachCharacterItsByteAndQuestionMarksForWhatCannotStandInA
       {"Caf\xC3\xA9 M\xC3\xBCller \xC3\x85s \xC3\x9F", "Caf\x82 M\x81ller \x8Fs \xE1"},
       {"\xE2\x95\x94\xE2\x95\x90\xE2\x95\x97 \xE2\x96\x91\xE2\x96\x88", "\xC9\xCD\xBB \xB0\xDB"},
       {"\xE2\x98\xBA\xE2\x96\xBA\xE2\x97\x84", "\x01\x10\x11"},  // glyphs of the control range
-      {"\xC2\xA0", "\xFF"},                                   // no-break space
-      {"\xE2\x82\xAC 5", "? 5"},                               // euro sign: not in the table
-      {"\xF0\x9F\x98\x80!", "?!"},                             // one character of four bytes
-      {"\xC2\x80\xC2\x9B", "??"},                              // C1 controls
-      {"A\tB\rC\nD\x1B[2J\x01\x1A\x7F", "A?B?C?D?[2J???"},    // controls and DEL
-      {"\xE2\x86\x90[2J\xE2\x86\x92\xE2\x99\xAA\xE2\x97\x99", "?[2J???"},  // glyphs of ESC, 0x1A, CR, LF
-      {"\xE2\x8C\x82", "?"},                                   // the glyph of DEL
-      {"\xC3", "?"},                                            // cut at the end
-      {"\xE2\x95" "A", "??A"},                                    // cut before another character
-      {"\x80\xBF", "??"},                                       // stray continuation bytes
-      {"\xC0\xAF\xC1\xBF", "????"},                             // overlong two-byte forms
-      {"\xE0\x80\xAF", "???"},                                  // overlong three-byte form
-      {"\xF0\x80\x80\xAF", "????"},                             // overlong four-byte form
-      {"\xED\xA0\x80", "???"},                                  // a surrogate
-      {"\xF4\x90\x80\x80\xF8\xFF", "??????"},                   // above U+10FFFF, no lead byte
-      {"\xF4\x8F\xBF\xBF", "?"},                               // U+10FFFF, valid but not in the table
+      {"\xC2\xA0", "\xFF"},  // no-break space
+      {"\xE2\x82\xAC 5", "? 5"},  // euro sign: not in the table
+      {"\xF0\x9F\x98\x80!", "?!"},  // one character of four bytes
+      {"\xC2\x80\xC2\x9B", "??"},  // C1 controls
+      {"A\tB\rC\nD\x1B[2J\x01\x1A\x7F", "A?B?C?D?[2J???"},  // controls and DEL
+      // the glyphs whose bytes are ESC, 0x1A, CR and LF
+      {"\xE2\x86\x90[2J\xE2\x86\x92\xE2\x99\xAA\xE2\x97\x99", "?[2J???"},
+      {"\xE2\x8C\x82", "?"},  // the glyph of DEL
+      {"\xC3", "?"},  // cut at the end
+      {"\xE2\x95" "A", "??A"},  // cut before another character
+      {"\x80\xBF", "??"},  // stray continuation bytes
+      {"\xC0\xAF\xC1\xBF", "????"},  // overlong two-byte forms
+      {"\xE0\x80\xAF", "???"},  // overlong three-byte form
+      {"\xF0\x80\x80\xAF", "????"},  // overlong four-byte form
+      {"\xED\xA0\x80", "???"},  // a surrogate
+      {"\xF4\x90\x80\x80\xF8\xFF", "??????"},  // above U+10FFFF, no lead byte
+      {"\xF4\x8F\xBF\xBF", "?"},  // U+10FFFF: not in the table
   };
   for (const auto& c : cases) EXPECT_EQ(utf8_to_cp437(c.utf8), c.cp437) << c.utf8;
   EXPECT_EQ(utf8_to_cp437(std::string_view("A\0B", 3)), "A?B");
