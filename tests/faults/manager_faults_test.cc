@@ -225,5 +225,70 @@ TEST_F(ManagerSave, KilledWhileSavingLeavesTheOldFileOrTheNewOne) {
   EXPECT_EQ(names, (std::vector<std::string>{"HEAD.ANS", "KORVANIX.CFG"}));
 }
 
+// Saves that overlap a korvanix run or a save of another korvacfg take turns at the board
+// directory: each save ends on the main screen, every run ends cleanly, and KORVANIX.CFG is only
+// ever one whole saved file.
+class ManagerSavesTogether : public ManagerSave {
+ protected:
+  static constexpr int rounds = 20;
+
+  void SetUp() override {
+    for (const char digit : {'0', '1', '2', '3'}) files.push_back(save_with_list_mode(digit));
+  }
+
+  void expect_no_file_torn(const ReadTally& tally) {
+    EXPECT_GT(tally.reads, 0);
+    EXPECT_EQ(tally.missing, 0);
+    EXPECT_EQ(tally.unexpected, 0) << "a torn KORVANIX.CFG was read:\n" << tally.first_unexpected;
+    EXPECT_TRUE(std::find(files.begin(), files.end(), board_file("KORVANIX.CFG")) != files.end());
+    for (const auto& entry : std::filesystem::directory_iterator(board)) {
+      EXPECT_FALSE(entry.path().filename().string().ends_with(".korvanix-new")) << entry.path();
+    }
+  }
+
+  std::vector<std::string> files;
+};
+
+TEST_F(ManagerSavesTogether, WhileKorvanixRuns) {
+  if (HasFatalFailure()) return;
+  ReaderProcess reader({{board / "KORVANIX.CFG", files}});
+  TerminalSession session(manager());
+  for (int round = 0; round < rounds; ++round) {
+    SCOPED_TRACE("round " + std::to_string(round));
+    choose_list_mode(session, static_cast<char>('0' + round % 4));
+    if (HasFatalFailure()) return;
+    Process run(generator(), Process::Output::captured);
+    session.type("Y");  // the next round's choice waits for the main screen the save ends on
+    const Ending ending = run.wait();
+    EXPECT_EQ(ending.exit_code, 0) << ending.err;
+    EXPECT_EQ(ending.err, "");
+  }
+  ASSERT_TRUE(session.wait_for(command_prompt));
+  session.type("X");
+  EXPECT_EQ(session.wait().exit_code, 0);
+  expect_no_file_torn(reader.stop());
+}
+
+TEST_F(ManagerSavesTogether, WhileAnotherKorvacfgSaves) {
+  if (HasFatalFailure()) return;
+  ReaderProcess reader({{board / "KORVANIX.CFG", files}});
+  TerminalSession one(manager());
+  TerminalSession other(manager());
+  for (int round = 0; round < rounds; ++round) {
+    SCOPED_TRACE("round " + std::to_string(round));
+    choose_list_mode(one, static_cast<char>('0' + round % 4));
+    choose_list_mode(other, static_cast<char>('0' + (round + 1) % 4));
+    if (HasFatalFailure()) return;
+    one.type("Y");
+    other.type("Y");
+  }
+  for (TerminalSession* session : {&one, &other}) {
+    ASSERT_TRUE(session->wait_for(command_prompt));
+    session->type("X");
+    EXPECT_EQ(session->wait().exit_code, 0);
+  }
+  expect_no_file_torn(reader.stop());
+}
+
 }  // namespace
 }  // namespace korvanix::faults
