@@ -120,8 +120,8 @@ Key function_key(int code) {
   }
 }
 
-Key character(wint_t code) {
-  if (code == L'\r' || code == L'\n') return enter_key();
+Key character(char32_t code) {
+  if (code == U'\r' || code == U'\n') return enter_key();
   if (code == 0x08 || code == 0x7F) return backspace_key();
   if (code < 0x20) return control_key(static_cast<char>(code));
   const auto byte = unicode_to_cp437(static_cast<char32_t>(code));
@@ -201,19 +201,31 @@ Terminal::~Terminal() {
 Key Terminal::next_key() {
   show();
   for (;;) {
-    wint_t code = 0;
+    if (!typed_.empty()) {
+      const Key key = character(typed_.front());
+      typed_.erase(0, 1);
+      if (!key.code.empty()) return key;
+      continue;
+    }
+    // Bytes are decoded here rather than by curses, which waits on a byte that starts no UTF-8
+    // sequence and so loses every key after it.
     errno = 0;
-    const int kind = get_wch(&code);
-    if (kind == ERR) {
+    const int code = getch();
+    if (code == ERR) {
       if (errno == EINTR) continue;
       throw RunTimeError(error_name::device_io_error, "keyboard");
     }
-    if (kind == KEY_CODE_YES && code == KEY_RESIZE) {
+    if (code >= 0 && code <= 0xFF) {
+      typed_ = decoder_.take(static_cast<unsigned char>(code));
+      continue;
+    }
+    decoder_.reset();
+    if (code == KEY_RESIZE) {
       clearok(curscr, TRUE);
       show();
       continue;
     }
-    const Key key = kind == KEY_CODE_YES ? function_key(static_cast<int>(code)) : character(code);
+    const Key key = function_key(code);
     if (!key.code.empty()) return key;
   }
 }

@@ -4,6 +4,9 @@
 // into Keys.
 
 #include <stdexcept>
+#include <string>
+
+#include "cp437.h"
 
 #include "keys.h"
 #include "screen.h"
@@ -34,7 +37,7 @@ class Terminal : public KeySource {
   Terminal& operator=(const Terminal&) = delete;
 
   // Shows the Screen, then waits for a key. Letters come as typed; a character that code page 437
-  // lacks comes as "?". A terminal that can no longer be read is the run-time error "Device I/O
+  // lacks, and a broken UTF-8 sequence, comes as "?". A terminal that can no longer be read is the run-time error "Device I/O
   // error".
   Key next_key() override;
 
@@ -43,6 +46,8 @@ class Terminal : public KeySource {
 
   const Screen& screen_;
   ::screen* curses_ = nullptr;
+  Utf8Decoder decoder_;
+  std::u32string typed_;  // characters decoded but not yet handed out
 };
 
 }  // namespace korvanix

@@ -225,6 +225,44 @@ TEST_F(ManagerSave, KilledWhileSavingLeavesTheOldFileOrTheNewOne) {
   EXPECT_EQ(names, (std::vector<std::string>{"HEAD.ANS", "KORVANIX.CFG"}));
 }
 
+// Under a locale that is not UTF-8 (LANG=C over ssh) the terminal still sends UTF-8, and a byte
+// that no UTF-8 sequence starts (a Latin-1 terminal) may come too. Neither stops the keys after
+// it: the description is stored in code page 437, "?" for what it lacks, and the screen shows it
+// in UTF-8 as under a UTF-8 locale.
+TEST_F(ManagerSave, UnderANonUtf8LocaleNonAsciiKeysAreStoredInCodePage437) {
+  struct Typed {
+    const char* what;
+    std::string keys;
+    std::string stored;
+    std::string shown;  // on the main screen after the save, as the terminal gets it
+  };
+  const Typed cases[] = {
+      {"UTF-8", "Caf\xC3\xA9 \xE2\x82\xAC\xC3\x84x", "Caf\x82 ?\x8Ex",
+       "Name: Caf\xC3\xA9 ?\xC3\x84x"},
+      {"a byte that starts no UTF-8 sequence", "Caf\xE9!", "Caf?!", "Name: Caf?!"},
+  };
+  for (const Typed& typed : cases) {
+    SCOPED_TRACE(typed.what);
+    Launch launch = manager();
+    launch.environment.insert(launch.environment.end(), {"LC_ALL=C", "LANG=C"});
+    TerminalSession session(launch);
+    ASSERT_TRUE(session.wait_for(command_prompt));
+    session.type("C");
+    ASSERT_TRUE(session.wait_for("Which Conference do you wish to set up ? (1-200)"));
+    session.type("5\r");
+    ASSERT_TRUE(session.wait_for("old Desc. was :"));
+    session.type(typed.keys + "\r");
+    ASSERT_TRUE(session.wait_for(confirmation)) << "the keys after the non-ASCII ones were lost";
+    session.type("Y");
+    EXPECT_TRUE(session.wait_for(typed.shown));
+    ASSERT_TRUE(session.wait_for(command_prompt));
+    session.type("X");
+    EXPECT_EQ(session.wait().exit_code, 0);
+    EXPECT_NE(board_file("KORVANIX.CFG").find("CON_NAM  =" + typed.stored + "\r\n"), std::string::npos)
+        << board_file("KORVANIX.CFG");
+  }
+}
+
 // Saves that overlap a korvanix run or a save of another korvacfg take turns at the board
 // directory: each save ends on the main screen, every run ends cleanly, and KORVANIX.CFG is only
 // ever one whole saved file.
