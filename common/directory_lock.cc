@@ -77,15 +77,11 @@ void lock_until(const OpenDirectory& directory, std::chrono::steady_clock::time_
   }
 }
 
-bool ends_with(std::string_view text, std::string_view end) {
-  return text.size() >= end.size() && text.substr(text.size() - end.size()) == end;
-}
-
 }  // namespace
 
 bool is_left_temporary_file(std::string_view entry_name) {
   constexpr std::string_view own_prefix = "KORVANIX.";
-  if (!ends_with(entry_name, temporary_file_suffix)) return false;
+  if (!entry_name.ends_with(temporary_file_suffix)) return false;
   const std::string_view replaced =
       entry_name.substr(0, entry_name.size() - temporary_file_suffix.size());
   return replaced.size() == own_prefix.size() + 3 &&

@@ -1,8 +1,8 @@
 #include "main_screen.h"
 
 #include "ascii.h"
-#include "editors.h"
 #include "directory_lock.h"
+#include "editors.h"
 #include "host_directory.h"
 #include "numeric_value.h"
 #include "store.h"
