@@ -167,5 +167,19 @@ TEST_F(RunsAtOnce, ARunWaitsForTheHolderOfEitherDirectoryBeforeItWritesAnything)
   }
 }
 
+// What killed runs and saves left behind their replaced files goes once a run holds the board; a
+// stale KORVANIX.DEL is not one of them, and the charts made replace it as before.
+TEST_F(RunsAtOnce, TheNextRunRemovesWhatAKilledRunLeftBehindItsReplacedFiles) {
+  const Snapshot clean = clean_run_of_copy(*this);
+  for (const char* left : {"KORVANIX.CFG.korvanix-new", "korvanix.200.korvanix-new",
+                           "KORVANIX.007.korvanix-new"}) {
+    write_file(board / left, "half a file");
+  }
+  write_file(board / "KORVANIX.DEL", "a chart of a killed run\r\n");
+  const Ending ending = run(generator());
+  EXPECT_EQ(ending.exit_code, 0) << ending.err;
+  EXPECT_EQ(differences(clean, tree()), "");
+}
+
 }  // namespace
 }  // namespace korvanix::faults
