@@ -1,7 +1,6 @@
 #include "main_screen.h"
 
 #include "ascii.h"
-#include "directory_lock.h"
 #include "editors.h"
 #include "host_directory.h"
 #include "numeric_value.h"
@@ -85,13 +84,6 @@ void draw_conferences(Console& console, const ConfigTables& tables) {
   console.line_end();
 }
 
-// The host directory discovery writes its helper file here, so it holds the directory's lock as
-// a save does.
-std::string locked_host_directory() {
-  const DirectoryLocks lock({"."}, run_wait_limit);
-  return find_host_directory();
-}
-
 }  // namespace
 
 std::string_view mode_word(int list_mode) {
@@ -116,7 +108,7 @@ void draw_main_screen(Console& console, const ConfigTables& tables) {
 }
 
 Outcome Manager::run() {
-  const std::string host_directory = locked_host_directory();
+  const std::string host_directory = find_host_directory();
   check_host_installation(host_directory);
   console_.clear_screen();
   console_.print(manager_title);

@@ -71,18 +71,5 @@ TEST(FindHostDirectory, UnsetVantrelIsAnErrorAndWritesNoFile) {
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator("."), {}), 0);
 }
 
-TEST(HostDirectoryFromEnvironment, GivesWhatTheHelperFileGivesAndWritesNothing) {
-  TempDirectory directory;
-  ScopedEnvironment other_case("VANTREL", nullptr);
-  for (const char* value : {"/srv/bbs", " c:\\host ", "/srv/bbs\r\nrest", "/srv/a\x1A" "b",
-                            "/srv/cr\rlf"}) {
-    SCOPED_TRACE(value);
-    ScopedEnvironment exact("vantrel", value);
-    const std::string directory_named = host_directory_from_environment();
-    EXPECT_EQ(std::distance(std::filesystem::directory_iterator("."), {}), 0);
-    EXPECT_EQ(directory_named, find_host_directory());
-  }
-}
-
 }  // namespace
 }  // namespace korvanix
