@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <map>
 #include <string>
 #include <thread>
 
@@ -22,11 +23,12 @@ namespace {
 constexpr std::chrono::milliseconds poll_interval(25);
 
 struct OpenDirectory {
-  dev_t device;
-  ino_t inode;
   int descriptor;
   std::filesystem::path path;
 };
+
+// Device and inode number: the identity of a directory, whatever name leads to it.
+using Identity = std::pair<dev_t, ino_t>;
 
 // The directory as the sysop knows it, for the report: absolute, without "." parts.
 std::string directory_name(const std::filesystem::path& path) {
@@ -35,8 +37,9 @@ std::string directory_name(const std::filesystem::path& path) {
   return name;
 }
 
+// The directories that open, each once and in the order of their identity.
 std::vector<OpenDirectory> open_directories(const std::vector<std::filesystem::path>& paths) {
-  std::vector<OpenDirectory> opened;
+  std::map<Identity, OpenDirectory> by_identity;
   for (const std::filesystem::path& path : paths) {
     int descriptor = -1;
     do {
@@ -44,20 +47,15 @@ std::vector<OpenDirectory> open_directories(const std::vector<std::filesystem::p
     } while (descriptor < 0 && errno == EINTR);
     if (descriptor < 0) continue;
     struct stat status {};
-    if (::fstat(descriptor, &status) != 0) {
-      ::close(descriptor);
-      continue;
-    }
-    opened.push_back({status.st_dev, status.st_ino, descriptor, path});
+    const bool first_name = ::fstat(descriptor, &status) == 0 &&
+                            by_identity
+                                .try_emplace({status.st_dev, status.st_ino},
+                                             OpenDirectory{descriptor, path})
+                                .second;
+    if (!first_name) ::close(descriptor);
   }
-  std::sort(opened.begin(), opened.end(), [](const OpenDirectory& a, const OpenDirectory& b) {
-    return a.device != b.device ? a.device < b.device : a.inode < b.inode;
-  });
-  const auto repeated = std::unique(opened.begin(), opened.end(), [](const auto& a, const auto& b) {
-    return a.device == b.device && a.inode == b.inode;
-  });
-  std::for_each(repeated, opened.end(), [](const OpenDirectory& d) { ::close(d.descriptor); });
-  opened.erase(repeated, opened.end());
+  std::vector<OpenDirectory> opened;
+  for (auto& entry : by_identity) opened.push_back(std::move(entry.second));
   return opened;
 }
 

@@ -37,8 +37,8 @@ class Terminal : public KeySource {
   Terminal& operator=(const Terminal&) = delete;
 
   // Shows the Screen, then waits for a key. Letters come as typed; a character that code page 437
-  // lacks, and a broken UTF-8 sequence, comes as "?". A terminal that can no longer be read is the run-time error "Device I/O
-  // error".
+  // lacks, and a broken UTF-8 sequence, comes as "?". A terminal that can no longer be read is
+  // the run-time error "Device I/O error".
   Key next_key() override;
 
  private:

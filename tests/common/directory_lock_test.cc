@@ -124,7 +124,8 @@ TEST_F(DirectoryLockTest, TheHolderRemovesOnlyTheTemporaryFilesOfReplacedFiles) 
                            "KORVANIX.CFG", "KORVANIX.1234.korvanix-new"}) {
     write_file(first / name, "x");
   }
-  std::filesystem::create_symlink(root.path() / "elsewhere.txt", first / "KORVANIX.000.korvanix-new");
+  std::filesystem::create_symlink(root.path() / "elsewhere.txt",
+                                  first / "KORVANIX.000.korvanix-new");
   std::filesystem::create_directory(first / "KORVANIX.001.korvanix-new");
 
   const DirectoryLocks locks({first}, milliseconds(0));

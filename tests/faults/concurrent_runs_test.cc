@@ -94,7 +94,9 @@ TEST_F(RunsAtOnce, EachRunMakesWhatALoneRunMakesAndReadersSeeOnlyWholeCharts) {
   const std::map<std::string, std::string> charts = charts_in(board);
   ASSERT_EQ(charts.size(), conferences.size() + 1);
   std::vector<WatchedFile> watched;
-  for (const auto& [name, bytes] : charts) watched.push_back({board / name, {old_chart(name), bytes}});
+  for (const auto& [name, bytes] : charts) {
+    watched.push_back({board / name, {old_chart(name), bytes}});
+  }
 
   put_old_charts(board, charts);
   ReaderProcess reader(watched);

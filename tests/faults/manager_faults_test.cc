@@ -258,8 +258,8 @@ TEST_F(ManagerSave, UnderANonUtf8LocaleNonAsciiKeysAreStoredInCodePage437) {
     ASSERT_TRUE(session.wait_for(command_prompt));
     session.type("X");
     EXPECT_EQ(session.wait().exit_code, 0);
-    EXPECT_NE(board_file("KORVANIX.CFG").find("CON_NAM  =" + typed.stored + "\r\n"), std::string::npos)
-        << board_file("KORVANIX.CFG");
+    const std::string saved = board_file("KORVANIX.CFG");
+    EXPECT_NE(saved.find("CON_NAM  =" + typed.stored + "\r\n"), std::string::npos) << saved;
   }
 }
 
