@@ -126,4 +126,42 @@ std::string utf8_encode(char32_t code_point) {
           byte(0x80 | ((code_point >> 6) & 0x3F)), byte(0x80 | (code_point & 0x3F))};
 }
 
+std::u32string Utf8Decoder::take(unsigned char byte) {
+  std::u32string completed;
+  if (needed_ > 0) {
+    if (byte >= lowest_ && byte <= highest_) {
+      code_point_ = code_point_ << 6 | (byte & 0x3Fu);
+      lowest_ = 0x80;
+      highest_ = 0xBF;
+      if (--needed_ == 0) completed += code_point_;
+      return completed;
+    }
+    needed_ = 0;
+    completed += replacement_character;
+  }
+  // The first continuation byte's range keeps out overlong forms, surrogates and values above
+  // U+10FFFF.
+  lowest_ = 0x80;
+  highest_ = 0xBF;
+  if (byte < 0x80) {
+    completed += byte;
+  } else if (byte >= 0xC2 && byte <= 0xDF) {
+    needed_ = 1;
+    code_point_ = byte & 0x1Fu;
+  } else if (byte >= 0xE0 && byte <= 0xEF) {
+    needed_ = 2;
+    code_point_ = byte & 0x0Fu;
+    if (byte == 0xE0) lowest_ = 0xA0;
+    if (byte == 0xED) highest_ = 0x9F;
+  } else if (byte >= 0xF0 && byte <= 0xF4) {
+    needed_ = 3;
+    code_point_ = byte & 0x07u;
+    if (byte == 0xF0) lowest_ = 0x90;
+    if (byte == 0xF4) highest_ = 0x8F;
+  } else {
+    completed += replacement_character;
+  }
+  return completed;
+}
+
 }  // namespace korvanix

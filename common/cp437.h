@@ -27,5 +27,23 @@ std::string utf8_encode(char32_t code_point);
 // that is the byte ESC, or the one that is the end-of-file mark 0x1A, and DEL), and each byte of
 // a sequence that is not valid UTF-8 (an overlong form, a surrogate, a cut sequence).
 std::string utf8_to_cp437(std::string_view utf8);
+inline constexpr char32_t replacement_character = 0xFFFD;
+
+// UTF-8 decoded a byte at a time, as a terminal's keys arrive. A byte that cannot go on the
+// sequence begun before ends it as broken, and starts afresh; so does a byte that no sequence
+// starts with, so one stray byte never holds up the characters after it.
+class Utf8Decoder {
+ public:
+  // The characters that `byte` completes, in order: none while a sequence is still open,
+  // U+FFFD for each broken one.
+  std::u32string take(unsigned char byte);
+  // Drops an open sequence, as when a key that is not a character arrives.
+  void reset() { needed_ = 0; }
+
+ private:
+  char32_t code_point_ = 0;
+  int needed_ = 0;  // continuation bytes still to come
+  unsigned char lowest_ = 0x80, highest_ = 0xBF;  // the range of the next continuation byte
+};
 
 }  // namespace korvanix

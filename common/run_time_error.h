@@ -21,6 +21,8 @@ inline constexpr std::string_view input_past_end_of_file = "Input past end of fi
 inline constexpr std::string_view illegal_function_call = "Illegal function call";
 inline constexpr std::string_view device_io_error = "Device I/O error";
 inline constexpr std::string_view vantrel_not_set = "Environment variable vantrel is not set";
+// Another run (or a korvacfg save) kept the directory locked for longer than a run waits.
+inline constexpr std::string_view directory_in_use = "Directory is in use by another run";
 }  // namespace error_name
 
 class RunTimeError : public std::runtime_error {

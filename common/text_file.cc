@@ -250,9 +250,8 @@ void replace_file_atomically(std::string_view dos_name,
   const std::filesystem::path target = resolve_dos_name(dos_name);
   std::filesystem::path temporary = target;
   // One fixed name per file: a run killed before its rename leaves at most this one file, which
-  // the next run of the same program empties and renames away. Only one run works in a directory
-  // at a time.
-  temporary += ".korvanix-new";
+  // the next holder of the directory's lock removes. Only one run works in a directory at a time.
+  temporary += temporary_file_suffix;
   const platform::RegisteredTemporaryFile registered(temporary);
   try {
     OutputFile file(temporary, dos_name);

@@ -131,6 +131,10 @@ class OutputFile {
   std::size_t used_ = 0;
 };
 
+// The suffix of the temporary file behind a replaced file: KORVANIX.005.korvanix-new is renamed
+// over KORVANIX.005 once it is whole.
+inline constexpr std::string_view temporary_file_suffix = ".korvanix-new";
+
 // Replaces the file `dos_name` with `bytes` so that a reader sees the old file or the new one,
 // never a part: the bytes go to a temporary file in the same directory (the file's name and
 // ".korvanix-new"), which is then renamed over it. The temporary file is registered for removal

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "directory_lock.h"
 #include "dos_search.h"
 #include "text_file.h"
 
@@ -15,6 +16,14 @@ constexpr std::string_view missing_file_box[] = {
     " | Please check if U typed in the right Path and Name of File |",
     " +------------------------------------------------------------+",
 };
+
+// The file is written and renamed while the current directory is locked, so neither a korvanix
+// run nor another save works there meanwhile.
+void replace_config_file(std::string_view bytes) {
+  const DirectoryLocks lock({"."}, run_wait_limit);
+  lock.remove_left_temporary_files(".");
+  replace_file_atomically(config_file_name, bytes);
+}
 
 }  // namespace
 
@@ -37,13 +46,12 @@ Outcome missing_file_dialog(Console& console) {
   console.line_end();
   console.wait_key();
   if (console.last_key() != "Y") return Outcome::end;
-  replace_file_atomically(config_file_name, std::string(empty_config_file_line) +
-                                                std::string(line_end));
+  replace_config_file(std::string(empty_config_file_line) + std::string(line_end));
   return save_config(ConfigTables{});
 }
 
 Outcome save_config(const ConfigTables& tables) {
-  replace_file_atomically(config_file_name, render_config_file(tables));
+  replace_config_file(render_config_file(tables));
   return Outcome::restart;
 }
 

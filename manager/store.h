@@ -22,7 +22,8 @@ std::optional<ConfigTables> load_config(std::string_view host_directory);
 Outcome missing_file_dialog(Console& console);
 
 // The save step: replaces KORVANIX.CFG with the tables' layout, through a temporary file renamed
-// over it, so the file is never half written. The manager then starts again.
+// over it, so the file is never half written, while it holds the current directory's lock (see
+// directory_lock.h). The manager then starts again.
 Outcome save_config(const ConfigTables& tables);
 
 }  // namespace korvanix

@@ -1,6 +1,7 @@
 #include "terminal.h"
 
 #include <curses.h>
+#include <langinfo.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -11,6 +12,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <iterator>
+#include <optional>
 #include <string>
 
 #include "cp437.h"
@@ -71,10 +73,12 @@ void remove_signal_handlers() {
   }
 }
 
+bool is_capability(const char* capability) {
+  return capability != nullptr && capability != reinterpret_cast<const char*>(-1);
+}
+
 void append_capability(std::string& sequence, const char* capability) {
-  if (capability != nullptr && capability != reinterpret_cast<const char*>(-1)) {
-    sequence += capability;
-  }
+  if (is_capability(capability)) sequence += capability;
 }
 
 // What endwin sends, in the order it sends it: plain attributes, the cursor at the bottom left
@@ -82,8 +86,7 @@ void append_capability(std::string& sequence, const char* capability) {
 void prepare_restoration_sequence() {
   std::string sequence;
   append_capability(sequence, tigetstr("sgr0"));
-  if (const char* address = tigetstr("cup");
-      address != nullptr && address != reinterpret_cast<const char*>(-1)) {
+  if (const char* address = tigetstr("cup"); is_capability(address)) {
     append_capability(sequence, tiparm(address, LINES - 1, 0));
   }
   append_capability(sequence, tigetstr("cnorm"));
@@ -117,18 +120,53 @@ Key function_key(int code) {
   }
 }
 
-Key character(wint_t code) {
-  if (code == L'\r' || code == L'\n') return enter_key();
+Key character(char32_t code) {
+  if (code == U'\r' || code == U'\n') return enter_key();
   if (code == 0x08 || code == 0x7F) return backspace_key();
   if (code < 0x20) return control_key(static_cast<char>(code));
   const auto byte = unicode_to_cp437(static_cast<char32_t>(code));
   return character_key(static_cast<char>(byte.value_or('?')));
 }
 
+bool character_set_is_utf8() {
+  const std::string_view codeset = nl_langinfo(CODESET);
+  return codeset == "UTF-8" || codeset == "utf8";
+}
+
+// The screen and the keys go through UTF-8 whatever the sysop's locale: a locale of another
+// character set gets C.UTF-8 for its characters, so wide-character input decodes as it does
+// under a UTF-8 locale instead of stopping at the first non-ASCII byte.
+void use_utf8_characters() {
+  std::setlocale(LC_ALL, "");
+  if (character_set_is_utf8()) return;
+  for (const char* name : {"C.UTF-8", "C.utf8"}) {
+    if (std::setlocale(LC_CTYPE, name) != nullptr && character_set_is_utf8()) return;
+  }
+  throw TerminalUnusable("korvacfg needs a UTF-8 locale, and this system has none (not even "
+                         "C.UTF-8); install one and set LANG, for example LANG=C.UTF-8");
+}
+
+std::string unusable_terminal_type() {
+  const char* type = std::getenv("TERM");
+  return std::string("korvacfg cannot use the terminal type \"") + (type ? type : "") + "\"";
+}
+
+// Why the terminal that curses has started on cannot show the screens; nullopt when it can.
+std::optional<std::string> why_unusable() {
+  if (!is_capability(tigetstr("cup"))) {
+    return unusable_terminal_type() + ": it cannot move the cursor";
+  }
+  if (LINES < screen_rows || COLS < screen_columns) {
+    return "korvacfg needs a terminal of at least 80x25 (columns x rows); this one is " +
+           std::to_string(COLS) + "x" + std::to_string(LINES);
+  }
+  return std::nullopt;
+}
+
 }  // namespace
 
 Terminal::Terminal(const Screen& screen) : screen_(screen) {
-  std::setlocale(LC_ALL, "");
+  use_utf8_characters();
   if (!::isatty(STDIN_FILENO) || !::isatty(STDOUT_FILENO)) {
     throw TerminalUnusable("korvacfg needs a terminal: standard input and output must be one");
   }
@@ -137,17 +175,13 @@ Terminal::Terminal(const Screen& screen) : screen_(screen) {
   curses_ = newterm(nullptr, stdout, stdin);
   if (curses_ == nullptr) {
     remove_signal_handlers();
-    const char* type = std::getenv("TERM");
-    throw TerminalUnusable(std::string("korvacfg cannot use the terminal type \"") +
-                           (type ? type : "") + "\"");
+    throw TerminalUnusable(unusable_terminal_type());
   }
-  if (LINES < screen_rows || COLS < screen_columns) {
-    const std::string size = std::to_string(COLS) + "x" + std::to_string(LINES);
+  if (const auto refusal = why_unusable()) {
     endwin();
     delscreen(curses_);
     remove_signal_handlers();
-    throw TerminalUnusable("korvacfg needs a terminal of at least 80x25 (columns x rows); this "
-                           "one is " + size);
+    throw TerminalUnusable(*refusal);
   }
   cbreak();
   noecho();
@@ -167,19 +201,31 @@ Terminal::~Terminal() {
 Key Terminal::next_key() {
   show();
   for (;;) {
-    wint_t code = 0;
+    if (!typed_.empty()) {
+      const Key key = character(typed_.front());
+      typed_.erase(0, 1);
+      if (!key.code.empty()) return key;
+      continue;
+    }
+    // Bytes are decoded here rather than by curses, which waits on a byte that starts no UTF-8
+    // sequence and so loses every key after it.
     errno = 0;
-    const int kind = get_wch(&code);
-    if (kind == ERR) {
+    const int code = getch();
+    if (code == ERR) {
       if (errno == EINTR) continue;
       throw RunTimeError(error_name::device_io_error, "keyboard");
     }
-    if (kind == KEY_CODE_YES && code == KEY_RESIZE) {
+    if (code >= 0 && code <= 0xFF) {
+      typed_ = decoder_.take(static_cast<unsigned char>(code));
+      continue;
+    }
+    decoder_.reset();
+    if (code == KEY_RESIZE) {
       clearok(curscr, TRUE);
       show();
       continue;
     }
-    const Key key = kind == KEY_CODE_YES ? function_key(static_cast<int>(code)) : character(code);
+    const Key key = function_key(code);
     if (!key.code.empty()) return key;
   }
 }

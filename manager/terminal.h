@@ -4,6 +4,9 @@
 // into Keys.
 
 #include <stdexcept>
+#include <string>
+
+#include "cp437.h"
 
 #include "keys.h"
 #include "screen.h"
@@ -14,7 +17,8 @@ namespace korvanix {
 
 inline constexpr int terminal_unusable_exit_code = 1;
 
-// There is no terminal to run on, or it is smaller than 80x25. Nothing has been read or written.
+// There is no terminal to run on, it cannot move the cursor, it is smaller than 80x25, or no UTF-8
+// locale can be had. Nothing has been read or written.
 class TerminalUnusable : public std::runtime_error {
  public:
   using std::runtime_error::runtime_error;
@@ -22,8 +26,10 @@ class TerminalUnusable : public std::runtime_error {
 
 class Terminal : public KeySource {
  public:
-  // Starts curses on the terminal of standard input and output; TerminalUnusable when there is
-  // none or it has fewer than 80 columns or 25 rows. Until the destructor restores the terminal,
+  // Starts curses on the terminal of standard input and output, in UTF-8: under a locale of
+  // another character set with C.UTF-8's characters. TerminalUnusable when no UTF-8 locale can
+  // be had, or the terminal is missing, lacks cursor addressing (TERM=dumb) or has fewer than 80
+  // columns or 25 rows. Until the destructor restores the terminal,
   // SIGINT, SIGTERM and SIGHUP restore it before they end the program.
   explicit Terminal(const Screen& screen);
   ~Terminal() override;
@@ -31,8 +37,8 @@ class Terminal : public KeySource {
   Terminal& operator=(const Terminal&) = delete;
 
   // Shows the Screen, then waits for a key. Letters come as typed; a character that code page 437
-  // lacks comes as "?". A terminal that can no longer be read is the run-time error "Device I/O
-  // error".
+  // lacks, and a broken UTF-8 sequence, comes as "?". A terminal that can no longer be read is
+  // the run-time error "Device I/O error".
   Key next_key() override;
 
  private:
@@ -40,6 +46,8 @@ class Terminal : public KeySource {
 
   const Screen& screen_;
   ::screen* curses_ = nullptr;
+  Utf8Decoder decoder_;
+  std::u32string typed_;  // characters decoded but not yet handed out
 };
 
 }  // namespace korvanix

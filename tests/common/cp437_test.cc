@@ -84,5 +84,38 @@ TEST(Utf8ToCp437, GivesEachCharacterItsByteAndQuestionMarksForWhatCannotStandInA
   EXPECT_EQ(utf8_to_cp437(std::string_view("A\0B", 3)), "A?B");
 }
 
+std::u32string decoded(std::string_view bytes) {
+  Utf8Decoder decoder;
+  std::u32string characters;
+  for (const char byte : bytes) characters += decoder.take(static_cast<unsigned char>(byte));
+  return characters;
+}
+
+TEST(Utf8Decoder, DecodesWholeSequencesAndNeverHoldsUpWhatFollowsABrokenOne) {
+  const struct {
+    const char* bytes;
+    std::u32string characters;
+  } cases[] = {
+      {"Caf\xC3\xA9", U"Caf\u00E9"},
+      {"\xE2\x82\xAC\xF0\x9F\x98\x80x", U"\u20AC\U0001F600x"},
+      {"\xE9!", U"\uFFFD!"},              // a Latin-1 byte: the next key is not swallowed
+      {"\xC3\xC3\xA9", U"\uFFFD\u00E9"},  // a broken sequence, then a whole one
+      {"\xA9x", U"\uFFFDx"},              // a continuation byte alone
+      {"\xC0\xAF\xFF", U"\uFFFD\uFFFD\uFFFD"},
+      {"\xE0\x80\x80", U"\uFFFD\uFFFD\uFFFD"},  // overlong
+      {"\xED\xA0\x80", U"\uFFFD\uFFFD\uFFFD"},  // a surrogate
+      {"\xF4\x90\x80\x80", U"\uFFFD\uFFFD\uFFFD\uFFFD"},  // above U+10FFFF
+      {"\xE2\x82", U""},                  // still open
+  };
+  for (const auto& c : cases) EXPECT_EQ(decoded(c.bytes), c.characters) << c.bytes;
+}
+
+TEST(Utf8Decoder, ResetDropsAnOpenSequence) {
+  Utf8Decoder decoder;
+  EXPECT_EQ(decoder.take(0xE2), U"");
+  decoder.reset();
+  EXPECT_EQ(decoder.take('a'), U"a");
+}
+
 }  // namespace
 }  // namespace korvanix

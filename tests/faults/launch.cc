@@ -33,14 +33,15 @@ bool inherited(std::string_view entry) {
          !equal_ignoring_case(name, "KORVANIX_BOARD_NAME") && name != "TERM";
 }
 
-// The argument and environment vectors, made before fork so the child only calls exec.
+// The argument and environment vectors, made before fork so the child only calls exec. The
+// launch's own entries stand over the `defaults`.
 struct Vectors {
-  explicit Vectors(const Launch& launch, const std::vector<std::string>& extra = {}) {
+  explicit Vectors(const Launch& launch, const std::vector<std::string>& defaults = {}) {
     program = launch.program.string();
     for (char** entry = environ; *entry != nullptr; ++entry) {
       if (inherited(*entry)) environment.emplace_back(*entry);
     }
-    for (const auto* list : {&launch.environment, &extra}) {
+    for (const auto* list : {&defaults, &launch.environment}) {
       for (const std::string& entry : *list) {
         const std::string name = entry.substr(0, entry.find('=') + 1);
         std::erase_if(environment, [&](const std::string& e) { return e.starts_with(name); });

@@ -80,7 +80,8 @@ class Process {
 // Starts the program with standard input from /dev/null and waits for its end, at most `limit`.
 Ending run(const Launch& launch, std::chrono::milliseconds limit = default_time_limit);
 
-// A program on an 80x25 pseudo terminal of its own (TERM=xterm), driven by typed keys.
+// A program on an 80x25 pseudo terminal of its own (TERM=xterm unless the launch sets TERM),
+// driven by typed keys.
 class TerminalSession {
  public:
   explicit TerminalSession(const Launch& launch);

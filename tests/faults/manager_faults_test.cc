@@ -225,5 +225,108 @@ TEST_F(ManagerSave, KilledWhileSavingLeavesTheOldFileOrTheNewOne) {
   EXPECT_EQ(names, (std::vector<std::string>{"HEAD.ANS", "KORVANIX.CFG"}));
 }
 
+// Under a locale that is not UTF-8 (LANG=C over ssh) the terminal still sends UTF-8, and a byte
+// that no UTF-8 sequence starts (a Latin-1 terminal) may come too. Neither stops the keys after
+// it: the description is stored in code page 437, "?" for what it lacks, and the screen shows it
+// in UTF-8 as under a UTF-8 locale.
+TEST_F(ManagerSave, UnderANonUtf8LocaleNonAsciiKeysAreStoredInCodePage437) {
+  struct Typed {
+    const char* what;
+    std::string keys;
+    std::string stored;
+    std::string shown;  // on the main screen after the save, as the terminal gets it
+  };
+  const Typed cases[] = {
+      {"UTF-8", "Caf\xC3\xA9 \xE2\x82\xAC\xC3\x84x", "Caf\x82 ?\x8Ex",
+       "Name: Caf\xC3\xA9 ?\xC3\x84x"},
+      {"a byte that starts no UTF-8 sequence", "Caf\xE9!", "Caf?!", "Name: Caf?!"},
+  };
+  for (const Typed& typed : cases) {
+    SCOPED_TRACE(typed.what);
+    Launch launch = manager();
+    launch.environment.insert(launch.environment.end(), {"LC_ALL=C", "LANG=C"});
+    TerminalSession session(launch);
+    ASSERT_TRUE(session.wait_for(command_prompt));
+    session.type("C");
+    ASSERT_TRUE(session.wait_for("Which Conference do you wish to set up ? (1-200)"));
+    session.type("5\r");
+    ASSERT_TRUE(session.wait_for("old Desc. was :"));
+    session.type(typed.keys + "\r");
+    ASSERT_TRUE(session.wait_for(confirmation)) << "the keys after the non-ASCII ones were lost";
+    session.type("Y");
+    EXPECT_TRUE(session.wait_for(typed.shown));
+    ASSERT_TRUE(session.wait_for(command_prompt));
+    session.type("X");
+    EXPECT_EQ(session.wait().exit_code, 0);
+    const std::string saved = board_file("KORVANIX.CFG");
+    EXPECT_NE(saved.find("CON_NAM  =" + typed.stored + "\r\n"), std::string::npos) << saved;
+  }
+}
+
+// Saves that overlap a korvanix run or a save of another korvacfg take turns at the board
+// directory: each save ends on the main screen, every run ends cleanly, and KORVANIX.CFG is only
+// ever one whole saved file.
+class ManagerSavesTogether : public ManagerSave {
+ protected:
+  static constexpr int rounds = 20;
+
+  void SetUp() override {
+    for (const char digit : {'0', '1', '2', '3'}) files.push_back(save_with_list_mode(digit));
+  }
+
+  void expect_no_file_torn(const ReadTally& tally) {
+    EXPECT_GT(tally.reads, 0);
+    EXPECT_EQ(tally.missing, 0);
+    EXPECT_EQ(tally.unexpected, 0) << "a torn KORVANIX.CFG was read:\n" << tally.first_unexpected;
+    EXPECT_TRUE(std::find(files.begin(), files.end(), board_file("KORVANIX.CFG")) != files.end());
+    for (const auto& entry : std::filesystem::directory_iterator(board)) {
+      EXPECT_FALSE(entry.path().filename().string().ends_with(".korvanix-new")) << entry.path();
+    }
+  }
+
+  std::vector<std::string> files;
+};
+
+TEST_F(ManagerSavesTogether, WhileKorvanixRuns) {
+  if (HasFatalFailure()) return;
+  ReaderProcess reader({{board / "KORVANIX.CFG", files}});
+  TerminalSession session(manager());
+  for (int round = 0; round < rounds; ++round) {
+    SCOPED_TRACE("round " + std::to_string(round));
+    choose_list_mode(session, static_cast<char>('0' + round % 4));
+    if (HasFatalFailure()) return;
+    Process run(generator(), Process::Output::captured);
+    session.type("Y");  // the next round's choice waits for the main screen the save ends on
+    const Ending ending = run.wait();
+    EXPECT_EQ(ending.exit_code, 0) << ending.err;
+    EXPECT_EQ(ending.err, "");
+  }
+  ASSERT_TRUE(session.wait_for(command_prompt));
+  session.type("X");
+  EXPECT_EQ(session.wait().exit_code, 0);
+  expect_no_file_torn(reader.stop());
+}
+
+TEST_F(ManagerSavesTogether, WhileAnotherKorvacfgSaves) {
+  if (HasFatalFailure()) return;
+  ReaderProcess reader({{board / "KORVANIX.CFG", files}});
+  TerminalSession one(manager());
+  TerminalSession other(manager());
+  for (int round = 0; round < rounds; ++round) {
+    SCOPED_TRACE("round " + std::to_string(round));
+    choose_list_mode(one, static_cast<char>('0' + round % 4));
+    choose_list_mode(other, static_cast<char>('0' + (round + 1) % 4));
+    if (HasFatalFailure()) return;
+    one.type("Y");
+    other.type("Y");
+  }
+  for (TerminalSession* session : {&one, &other}) {
+    ASSERT_TRUE(session->wait_for(command_prompt));
+    session->type("X");
+    EXPECT_EQ(session->wait().exit_code, 0);
+  }
+  expect_no_file_torn(reader.stop());
+}
+
 }  // namespace
 }  // namespace korvanix::faults

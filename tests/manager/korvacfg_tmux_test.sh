@@ -1,8 +1,9 @@
 #!/bin/sh
 # Runs the built korvacfg in a real terminal: an 80x25 tmux on a private socket with escape-time
 # 0, started and stopped here. Checks a main screen as the terminal shows it, an edit typed as
-# keys and the file it saved, X, the too-small terminal, the run-time error report after the
-# terminal is restored, and that Ctrl-C and SIGTERM hand the terminal back in the state it had.
+# keys and the file it saved, X, the too-small terminal and the one that cannot move the cursor,
+# the run-time error report after the terminal is restored, and that Ctrl-C and SIGTERM hand the
+# terminal back in the state it had.
 set -u
 unset TMUX
 korvacfg=$(cd "$(dirname "$1")" && pwd)/$(basename "$1")
@@ -40,10 +41,15 @@ echo \$? >../status
 stty -g >../modes.after
 RUN
 }
-# start SESSION ROWS
+# start SESSION ROWS [NAME=VALUE ...]: the assignments are korvacfg's environment on top of the
+# terminal's.
 start() {
-  LC_ALL=C.UTF-8 tmux -S "$socket" -f "$scratch/tmux.conf" new-session -d -s "$1" -x 80 -y "$2" \
-    "cd '$scratch/$1/board' && KORVANIX_DRIVE_C='$scratch/$1' vantrel='C:\\HOST' sh ../run.sh"
+  session=$1
+  rows=$2
+  shift 2
+  LC_ALL=C.UTF-8 tmux -S "$socket" -f "$scratch/tmux.conf" new-session -d -s "$session" -x 80 \
+    -y "$rows" "cd '$scratch/$session/board' && KORVANIX_DRIVE_C='$scratch/$session' \
+vantrel='C:\\HOST' $* sh ../run.sh"
 }
 # What the session's terminal shows, and with -S - its history too, wrapped rows joined.
 screen_of() {
@@ -134,6 +140,16 @@ start small 24
 screen_of small -J -S - | grep -qxF "korvacfg needs a terminal of at least 80x25 (columns x rows); this one is 80x24" ||
   fail "too small a terminal got no message"
 [ -z "$(ls "$scratch/small/board")" ] || fail "too small a terminal left $(ls "$scratch/small/board")"
+
+# A terminal that cannot move the cursor: the same.
+prepare dumb
+: >"$scratch/dumb/board/KORVANIX.CFG"
+start dumb 25 TERM=dumb
+[ "$(exit_status dumb)" = 1 ] || fail "TERM=dumb did not end with exit status 1"
+screen_of dumb -J -S - | grep -qF 'korvacfg cannot use the terminal type "dumb": it cannot move the cursor' ||
+  fail "TERM=dumb got no message"
+[ "$(ls "$scratch/dumb/board")" = KORVANIX.CFG ] && ! [ -s "$scratch/dumb/board/KORVANIX.CFG" ] ||
+  fail "TERM=dumb changed the board: $(ls "$scratch/dumb/board")"
 
 # A run-time error is reported on the restored terminal and waits for a key.
 prepare error
