@@ -18,7 +18,7 @@ constexpr std::string_view missing_file_box[] = {
 
 }  // namespace
 
-std::optional<ConfigTables> load_config(std::string_view host_directory) {
+std::optional<ManagerConfig> load_config(std::string_view host_directory) {
   if (!file_exists(config_file_name)) return std::nullopt;
   TextLineReader file(config_file_name, LongLine::cut);
   return read_manager_config([&file](std::string_view& line) { return file.read_line(line); },
@@ -39,10 +39,10 @@ Outcome missing_file_dialog(Console& console) {
   if (console.last_key() != "Y") return Outcome::end;
   replace_file_atomically(config_file_name, std::string(empty_config_file_line) +
                                                 std::string(line_end));
-  return save_config(ConfigTables{});
+  return save_config(ManagerConfig{});
 }
 
-Outcome save_config(const ConfigTables& tables) {
+Outcome save_config(const ManagerConfig& tables) {
   replace_file_atomically(config_file_name, render_config_file(tables));
   return Outcome::restart;
 }
