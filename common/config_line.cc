@@ -95,15 +95,4 @@ ConfigLineSource config_lines_of(std::string_view text) {
   };
 }
 
-void for_each_config_entry(const ConfigLineSource& next_line,
-                           const std::function<void(const ConfigLine&)>& take) {
-  ConfigSections sections;
-  std::string_view line;
-  while (next_line(line)) {
-    ConfigLine entry = tokenize_config_line(line);
-    entry.key = sections.take(entry.key);
-    if (entry.key != ConfigKey::none) take(entry);
-  }
-}
-
 }  // namespace korvanix

@@ -1,7 +1,8 @@
 #pragma once
-// The lines of KORVANIX.CFG: which key a line has, which lines take effect in their sections,
-// and the walk over a file's lines that both readers share. Pure: lines come from a source.
+// The lines of KORVANIX.CFG: which key a line has and its value, which lines take effect in
+// their sections, and the source of the lines. Pure: no file is read here.
 
+#include <cstddef>
 #include <functional>
 #include <string_view>
 
@@ -63,10 +64,5 @@ using ConfigLineSource = std::function<bool(std::string_view& line)>;
 
 // The lines of a whole text, cut where the file's line reader cuts them.
 ConfigLineSource config_lines_of(std::string_view text);
-
-// Hands every line that takes effect (the list mode, an entry inside its section) to `take`, in
-// file order.
-void for_each_config_entry(const ConfigLineSource& next_line,
-                           const std::function<void(const ConfigLine&)>& take);
 
 }  // namespace korvanix

@@ -19,6 +19,19 @@ using PositionList = std::array<std::string, pre_file_capacity>;
 // Indexed by conference number 0-200; an empty entry means there is no such conference.
 using ConferenceNameTable = std::array<std::string, highest_conference_number + 1>;
 
+// What both programs keep of the file; each program's own type adds to it.
+struct CommonConfig {
+  int list_mode = 0;
+  ConferenceNameTable conference_name_table{};
+  int conference_count = 0;
+  PositionList pre_file_list{};
+  int pre_file_count = 0;
+  PositionList upload_log_list{};
+  int upload_log_count = 0;
+
+  bool operator==(const CommonConfig&) const = default;
+};
+
 // Puts `value` at the next position after `count` and counts it.
 void append_position(PositionList& list, int& count, int capacity, std::string value);
 

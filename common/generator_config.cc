@@ -1,8 +1,9 @@
 #include "generator_config.h"
 
-#include <optional>
+#include <string>
 
 #include "ascii.h"
+#include "config_reader.h"
 #include "numeric_value.h"
 #include "run_time_error.h"
 
@@ -10,38 +11,20 @@ namespace korvanix {
 
 namespace {
 
-class GeneratorConfigReader {
+class GeneratorRules final : public ConfigRules {
  public:
-  void take(const ConfigLine& entry) {
-    switch (entry.key) {
-      case ConfigKey::list_mode:
-        config_.list_mode = list_mode_value(entry.value);
-        break;
-      case ConfigKey::conference_number:
-        pending_number_ = numeric_value(trim_leading_blanks(entry.value.substr(0, 3)));
-        break;
-      case ConfigKey::conference_name:
-        if (pending_number_) store_conference(entry.value);
-        break;
-      case ConfigKey::pre_file:
-        append_position(config_.pre_file_list, config_.pre_file_count, pre_file_capacity,
-                        std::string(name_value(entry.value)));
-        break;
-      case ConfigKey::upload_log: take_upload_log(name_value(entry.value)); break;
-      default: break;
-    }
+  explicit GeneratorRules(GeneratorConfig& config) : config_(config) {}
+
+  // Columns 11-13 alone.
+  double conference_number(std::string_view value) const override {
+    return numeric_value(trim_leading_blanks(value.substr(0, 3)));
   }
 
-  GeneratorConfig finish() { return std::move(config_); }
+  std::string conference_description(std::string_view description) const override {
+    return std::string(description);
+  }
 
- private:
-  void store_conference(std::string_view name_text) {
-    const double number = *pending_number_;
-    pending_number_.reset();
-    store_conference_name(
-        config_.conference_name_table, number,
-        std::string(description_value(name_text)));
-    ++config_.conference_count;
+  void conference_stored(double number) override {
     if (config_.conference_list.size() >= generator_conference_list_capacity) {
       throw RunTimeError(error_name::subscript_out_of_range);
     }
@@ -50,14 +33,14 @@ class GeneratorConfigReader {
   }
 
   // An empty name takes no position.
-  void take_upload_log(std::string_view name) {
+  void upload_log_line(std::string_view name) override {
     if (name.empty()) return;
     append_position(config_.upload_log_list, config_.upload_log_count, upload_log_capacity,
                     std::string(name));
   }
 
-  GeneratorConfig config_;
-  std::optional<double> pending_number_;
+ private:
+  GeneratorConfig& config_;
 };
 
 }  // namespace
@@ -67,9 +50,10 @@ GeneratorConfig read_generator_config(std::string_view text) {
 }
 
 GeneratorConfig read_generator_config(const ConfigLineSource& next_line) {
-  GeneratorConfigReader reader;
-  for_each_config_entry(next_line, [&reader](const ConfigLine& entry) { reader.take(entry); });
-  return reader.finish();
+  GeneratorConfig config;
+  GeneratorRules rules(config);
+  read_config(next_line, config, rules);
+  return config;
 }
 
 }  // namespace korvanix

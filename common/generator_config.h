@@ -2,7 +2,6 @@
 // What korvanix takes from KORVANIX.CFG, and its reading of the file. The reader takes text or a
 // source of lines; only the caller touches the disk.
 
-#include <string>
 #include <string_view>
 #include <vector>
 
@@ -14,16 +13,9 @@ namespace korvanix {
 inline constexpr int generator_conference_list_capacity = 200;
 inline constexpr std::string_view no_conference_name = "No Conference";
 
-struct GeneratorConfig {
-  int list_mode = 0;
-  ConferenceNameTable conference_name_table{};
+struct GeneratorConfig : CommonConfig {
   // The conference numbers in file order, as the chart heading lists them.
   std::vector<double> conference_list;
-  int conference_count = 0;
-  PositionList pre_file_list{};
-  int pre_file_count = 0;
-  PositionList upload_log_list{};
-  int upload_log_count = 0;
 
   bool operator==(const GeneratorConfig&) const = default;
 };

@@ -1,8 +1,7 @@
 #include "manager_config.h"
 
-#include <optional>
-
 #include "ascii.h"
+#include "config_reader.h"
 #include "numeric_value.h"
 #include "text_file.h"
 
@@ -10,52 +9,40 @@ namespace korvanix {
 
 namespace {
 
-class ManagerConfigReader {
+class ManagerRules final : public ConfigRules {
  public:
-  void take(const ConfigLine& entry) {
-    switch (entry.key) {
-      case ConfigKey::list_mode:
-        config_.list_mode = list_mode_value(entry.value);
-        break;
-      case ConfigKey::conference_number:
-        pending_number_ = numeric_value(trim_trailing_blanks(entry.value));
-        break;
-      case ConfigKey::conference_name:
-        if (pending_number_) store_conference(entry.value);
-        break;
-      case ConfigKey::pre_file:
-        append_position(config_.pre_file_list, config_.pre_file_count, pre_file_capacity,
-                        std::string(name_value(entry.value)));
-        break;
-      case ConfigKey::upload_log:
-        any_upload_log_line_ = true;
-        append_position(config_.upload_log_list, config_.upload_log_count, upload_log_capacity,
-                        std::string(name_value(entry.value)));
-        break;
-      default: break;
-    }
+  explicit ManagerRules(ManagerConfig& config) : config_(config) {}
+
+  // Every line takes a position, an empty name too.
+  void upload_log_line(std::string_view name) override {
+    any_upload_log_line_ = true;
+    append_position(config_.upload_log_list, config_.upload_log_count, upload_log_capacity,
+                    std::string(name));
   }
 
-  ManagerConfig finish(std::string_view host_directory) {
-    if (!any_upload_log_line_) {
-      config_.upload_log_list[0] = std::string(host_directory) + "UDLOG0.TXT";
-      config_.upload_log_count = 1;
-    }
-    return std::move(config_);
+  // A file without any upload-log line shows the host's own log at position 1.
+  void finish(std::string_view host_directory) {
+    if (any_upload_log_line_) return;
+    config_.upload_log_list[0] = std::string(host_directory) + "UDLOG0.TXT";
+    config_.upload_log_count = 1;
   }
+
+  // From column 11 to the end of the line.
+  double conference_number(std::string_view value) const override {
+    return numeric_value(trim_trailing_blanks(value));
+  }
+
+  // The description is shown and edited at its full width.
+  std::string conference_description(std::string_view description) const override {
+    std::string padded(description);
+    padded.resize(conference_description_width, ' ');
+    return padded;
+  }
+
+  void conference_stored(double) override {}
 
  private:
-  // The description is shown and edited at its full width.
-  void store_conference(std::string_view name_text) {
-    std::string description(description_value(name_text));
-    description.resize(conference_description_width, ' ');
-    store_conference_name(config_.conference_name_table, *pending_number_, std::move(description));
-    pending_number_.reset();
-    ++config_.conference_count;
-  }
-
-  ManagerConfig config_;
-  std::optional<double> pending_number_;
+  ManagerConfig& config_;
   bool any_upload_log_line_ = false;
 };
 
@@ -80,9 +67,11 @@ ManagerConfig read_manager_config(std::string_view text, std::string_view host_d
 }
 
 ManagerConfig read_manager_config(const ConfigLineSource& next_line, std::string_view host_directory) {
-  ManagerConfigReader reader;
-  for_each_config_entry(next_line, [&reader](const ConfigLine& entry) { reader.take(entry); });
-  return reader.finish(host_directory);
+  ManagerConfig config;
+  ManagerRules rules(config);
+  read_config(next_line, config, rules);
+  rules.finish(host_directory);
+  return config;
 }
 
 std::string render_config_file(const ManagerConfig& config) {

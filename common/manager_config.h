@@ -13,15 +13,9 @@ namespace korvanix {
 
 inline constexpr int written_list_positions = 9;
 
-struct ManagerConfig {
-  int list_mode = 0;
-  ConferenceNameTable conference_name_table{};
-  int conference_count = 0;
-  PositionList pre_file_list{};
-  int pre_file_count = 0;
-  PositionList upload_log_list{};
-  int upload_log_count = 0;
-
+// The tables as the manager shows and writes them; a type of its own, so that descriptions padded
+// for editing never reach the generator's charts.
+struct ManagerConfig : CommonConfig {
   bool operator==(const ManagerConfig&) const = default;
 };
 
