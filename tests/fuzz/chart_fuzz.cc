@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "chart.h"
-#include "generator_config.h"
 #include "fuzz_check.h"
+#include "generator_config.h"
 #include "link.h"
 #include "numeric_value.h"
 #include "run.h"

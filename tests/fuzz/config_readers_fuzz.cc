@@ -3,9 +3,9 @@
 #include <string>
 #include <string_view>
 
+#include "fuzz_check.h"
 #include "generator_config.h"
 #include "manager_config.h"
-#include "fuzz_check.h"
 #include "run_time_error.h"
 
 using korvanix::GeneratorConfig;
