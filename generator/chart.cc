@@ -173,7 +173,7 @@ std::string chart_heading_text(int list_number, const std::vector<double>& confe
   return heading;
 }
 
-std::string render_chart(int list_number, const ChartEntries& entries, const ConfigTables& config,
+std::string render_chart(int list_number, const ChartEntries& entries, const GeneratorConfig& config,
                          std::string_view board_name) {
   std::vector<std::string> lines;
   for (std::string& line : logo_lines()) lines.push_back(std::move(line));

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "config_file.h"
+#include "generator_config.h"
 #include "select.h"
 
 namespace korvanix {
@@ -43,7 +43,7 @@ std::string chart_heading_text(int list_number, const std::vector<double>& confe
 
 // The whole chart of `list_number`, every line ending in CR LF. Values longer than their cell are
 // written whole and push the rest of their row to the right.
-std::string render_chart(int list_number, const ChartEntries& entries, const ConfigTables& config,
+std::string render_chart(int list_number, const ChartEntries& entries, const GeneratorConfig& config,
                          std::string_view board_name);
 
 }  // namespace korvanix

@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "config_file.h"
+#include "config_tables.h"
 #include "dos_path.h"
 
 namespace korvanix {

@@ -36,7 +36,7 @@ class ListRings final : public WorkRecordTaker {
 };
 
 void make_charts(const std::vector<int>& list_numbers, const LatestUploads& latest,
-                 const ConfigTables& config, const std::string& host_directory,
+                 const GeneratorConfig& config, const std::string& host_directory,
                  std::string_view board_name) {
   const std::string work_file = host_directory + std::string(work_file_name);
   const WorkFileReader read_work_file = [&work_file](std::uint64_t offset, std::size_t size) {
@@ -53,7 +53,7 @@ void make_charts(const std::vector<int>& list_numbers, const LatestUploads& late
 }
 
 // Read a line at a time, so the file costs a buffer and its longest line, not its size.
-ConfigTables read_config_file() {
+GeneratorConfig read_config_file() {
   TextLineReader file(generator_config_file_name, LongLine::cut);
   return read_generator_config([&file](std::string_view& line) { return file.read_line(line); });
 }
@@ -69,7 +69,7 @@ std::vector<std::filesystem::path> run_directories(const std::string& host_direc
 
 }  // namespace
 
-std::vector<int> lists_to_make(const ConfigTables& config) {
+std::vector<int> lists_to_make(const GeneratorConfig& config) {
   std::vector<int> list_numbers;
   if (config.list_mode == 0) return list_numbers;
   for (int list_number = start_number(config.list_mode) + 1;
@@ -91,7 +91,7 @@ void run_generator() {
   if (platform::is_terminal(platform::StandardStream::output)) {
     std::cout << clear_screen << std::flush;
   }
-  const ConfigTables config = read_config_file();
+  const GeneratorConfig config = read_config_file();
   const std::vector<int> list_numbers = lists_to_make(config);
   // The rings of every list are filled while collection writes the work file: they take the
   // same records the work file holds, so the file need not be read back.

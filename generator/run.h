@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "command_line.h"
-#include "config_file.h"
+#include "generator_config.h"
 #include "run_time_error.h"
 
 namespace korvanix {
@@ -24,7 +24,7 @@ inline constexpr ProgramUsage generator_usage{
 // The list numbers a run makes, ascending: the main list (mode 1 or 3) and the single lists (any
 // mode but 1), each only where the conference name table has a name for the number. Empty in
 // list mode 0.
-std::vector<int> lists_to_make(const ConfigTables& config);
+std::vector<int> lists_to_make(const GeneratorConfig& config);
 
 // One whole run in the current directory. Failures are RunTimeErrors.
 void run_generator();

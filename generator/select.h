@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-#include "config_file.h"
+#include "config_tables.h"
 #include "work_record.h"
 
 namespace korvanix {
@@ -36,7 +36,6 @@ struct ChartEntry {
 };
 
 using ChartEntries = std::array<ChartEntry, chart_rows>;
-using ConferenceNameTable = decltype(ConfigTables::conference_name_table);
 
 // The chart entry of one work record line. The uploader name runs from column 14 to the first
 // 0xFF after it, the file name is everything after that 0xFF.

@@ -7,7 +7,7 @@
 
 #include "ascii.h"
 #include "byte_block.h"
-#include "config_file.h"
+#include "config_tables.h"
 #include "numeric_value.h"
 
 namespace korvanix {

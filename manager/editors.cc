@@ -37,17 +37,17 @@ struct NameEditor {
   std::string_view heading;
   std::string_view question;
   std::string_view entry_label;
-  PositionList ConfigTables::*list;
+  PositionList ManagerConfig::*list;
 };
 
 constexpr NameEditor upload_log_names{
     "Here U can modify the Log-File-Names...", "Which LOG-File do you wish to set up ? (1-9)",
-    "Please enter new File-Name for Log-File", &ConfigTables::upload_log_list};
+    "Please enter new File-Name for Log-File", &ManagerConfig::upload_log_list};
 constexpr NameEditor pre_file_names{
     "Here U can modify the Pre-File-Names...", "Which PRE-File do you wish to set up ? (1-9)",
-    "Please enter new File-Name for Pre-File", &ConfigTables::pre_file_list};
+    "Please enter new File-Name for Pre-File", &ManagerConfig::pre_file_list};
 
-Outcome edit_names(Console& console, ConfigTables& tables, const NameEditor& editor) {
+Outcome edit_names(Console& console, ManagerConfig& tables, const NameEditor& editor) {
   for (;;) {
     console.clear_screen();
     console.print(editor.heading);
@@ -103,15 +103,15 @@ constexpr std::string_view conference_field_ruler = "|-------------|";
 
 }  // namespace
 
-Outcome upload_log_editor(Console& console, ConfigTables& tables) {
+Outcome upload_log_editor(Console& console, ManagerConfig& tables) {
   return edit_names(console, tables, upload_log_names);
 }
 
-Outcome pre_file_editor(Console& console, ConfigTables& tables) {
+Outcome pre_file_editor(Console& console, ManagerConfig& tables) {
   return edit_names(console, tables, pre_file_names);
 }
 
-Outcome conference_editor(Console& console, ConfigTables& tables) {
+Outcome conference_editor(Console& console, ManagerConfig& tables) {
   for (;;) {
     console.clear_screen();
     console.print("Here U can modify the Conf-File-Names and Nums...");
@@ -147,7 +147,7 @@ Outcome conference_editor(Console& console, ConfigTables& tables) {
   }
 }
 
-Outcome list_mode_selector(Console& console, ConfigTables& tables) {
+Outcome list_mode_selector(Console& console, ManagerConfig& tables) {
   constexpr std::string_view choices[] = {
       "0) No List-Files   (Usefull whenn using this Tools for Linking of TXT-Files)",
       "1) Main-List       (This one shows all entered Confs in one Table)",

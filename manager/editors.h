@@ -3,7 +3,7 @@
 // the save step (a confirmed change, or an edit abandoned with an empty line); N at the
 // confirmation starts the same screen again.
 
-#include "config_file.h"
+#include "manager_config.h"
 #include "console.h"
 #include "outcome.h"
 
@@ -16,9 +16,9 @@ inline constexpr std::string_view missing_file_warning =
     "!!! WARNiNG  File does not exist, or has wrong Path !!!";
 inline constexpr std::string_view delete_entry_answer = "@";
 
-Outcome upload_log_editor(Console& console, ConfigTables& tables);
-Outcome pre_file_editor(Console& console, ConfigTables& tables);
-Outcome conference_editor(Console& console, ConfigTables& tables);
-Outcome list_mode_selector(Console& console, ConfigTables& tables);
+Outcome upload_log_editor(Console& console, ManagerConfig& tables);
+Outcome pre_file_editor(Console& console, ManagerConfig& tables);
+Outcome conference_editor(Console& console, ManagerConfig& tables);
+Outcome list_mode_selector(Console& console, ManagerConfig& tables);
 
 }  // namespace korvanix

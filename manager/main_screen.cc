@@ -31,7 +31,7 @@ void draw_positions(Console& console, const PositionList& list, int count) {
   }
 }
 
-void draw_upload_logs(Console& console, const ConfigTables& tables) {
+void draw_upload_logs(Console& console, const ManagerConfig& tables) {
   console.line_end();
   if (tables.upload_log_count > 0) {
     console.print("THE UD(L)OG?.TXT FiLES ARE NAMED LiKE THiS :");
@@ -43,7 +43,7 @@ void draw_upload_logs(Console& console, const ConfigTables& tables) {
   console.line_end();
 }
 
-void draw_pre_files(Console& console, const ConfigTables& tables) {
+void draw_pre_files(Console& console, const ManagerConfig& tables) {
   console.line_end();
   console.line_end();
   if (tables.pre_file_count > 0) {
@@ -63,7 +63,7 @@ std::string right_aligned_number(int number) {
 }
 
 // Loaded descriptions are 13 characters, so each entry is 40 columns and a row holds two.
-void draw_conferences(Console& console, const ConfigTables& tables) {
+void draw_conferences(Console& console, const ManagerConfig& tables) {
   console.line_end();
   if (tables.conference_count <= 0) {
     console.print("PLEASE CONFiGURE SOME (C)ONFERENCES iMMEDiATELY ... BY PRESSiNG `C`");
@@ -92,7 +92,7 @@ std::string_view mode_word(int list_mode) {
   return words[list_mode];
 }
 
-void draw_main_screen(Console& console, const ConfigTables& tables) {
+void draw_main_screen(Console& console, const ManagerConfig& tables) {
   console.print("CURRENT CONFiG: ");
   console.print(config_file_name);
   console.zone_advance();
@@ -114,13 +114,13 @@ Outcome Manager::run() {
   console_.print(manager_title);
   console_.line_end();
   console_.locate(3, 1);
-  std::optional<ConfigTables> tables = load_config(host_directory);
+  std::optional<ManagerConfig> tables = load_config(host_directory);
   if (!tables) return missing_file_dialog(console_);
   draw_main_screen(console_, *tables);
   return command_loop(*tables);
 }
 
-Outcome Manager::command_loop(ConfigTables& tables) {
+Outcome Manager::command_loop(ManagerConfig& tables) {
   for (;;) {
     console_.wait_key();
     const std::string& key = console_.last_key();

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "command_line.h"
-#include "config_file.h"
+#include "manager_config.h"
 #include "console.h"
 #include "keys.h"
 #include "outcome.h"
@@ -31,7 +31,7 @@ std::string_view mode_word(int list_mode);
 
 // Draws the main screen from the cursor's place on: configuration file and mode word, the
 // upload-log, pre-file and conference blocks, and the command prompt on row 23.
-void draw_main_screen(Console& console, const ConfigTables& tables);
+void draw_main_screen(Console& console, const ManagerConfig& tables);
 
 // Every value starts empty with each Manager, so a restart is a new Manager.
 class Manager {
@@ -44,7 +44,7 @@ class Manager {
   Outcome run();
 
  private:
-  Outcome command_loop(ConfigTables& tables);
+  Outcome command_loop(ManagerConfig& tables);
 
   Console console_;
 };

@@ -27,7 +27,7 @@ void replace_config_file(std::string_view bytes) {
 
 }  // namespace
 
-std::optional<ConfigTables> load_config(std::string_view host_directory) {
+std::optional<ManagerConfig> load_config(std::string_view host_directory) {
   if (!file_exists(config_file_name)) return std::nullopt;
   TextLineReader file(config_file_name, LongLine::cut);
   return read_manager_config([&file](std::string_view& line) { return file.read_line(line); },
@@ -47,10 +47,10 @@ Outcome missing_file_dialog(Console& console) {
   console.wait_key();
   if (console.last_key() != "Y") return Outcome::end;
   replace_config_file(std::string(empty_config_file_line) + std::string(line_end));
-  return save_config(ConfigTables{});
+  return save_config(ManagerConfig{});
 }
 
-Outcome save_config(const ConfigTables& tables) {
+Outcome save_config(const ManagerConfig& tables) {
   replace_config_file(render_config_file(tables));
   return Outcome::restart;
 }

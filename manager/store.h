@@ -4,7 +4,7 @@
 #include <optional>
 #include <string_view>
 
-#include "config_file.h"
+#include "manager_config.h"
 #include "console.h"
 #include "outcome.h"
 
@@ -14,7 +14,7 @@ inline constexpr std::string_view empty_config_file_line = "Empty Config-File 4 
 
 // The tables the manager's reader takes from KORVANIX.CFG in the current directory; nullopt when
 // the file-exists check finds no such file.
-std::optional<ConfigTables> load_config(std::string_view host_directory);
+std::optional<ManagerConfig> load_config(std::string_view host_directory);
 
 // Asks whether to create the missing file. Y writes it with the one line "Empty Config-File 4
 // KORVANIX" and goes on to the save step with empty tables; any other key ends the manager with
@@ -24,6 +24,6 @@ Outcome missing_file_dialog(Console& console);
 // The save step: replaces KORVANIX.CFG with the tables' layout, through a temporary file renamed
 // over it, so the file is never half written, while it holds the current directory's lock (see
 // directory_lock.h). The manager then starts again.
-Outcome save_config(const ConfigTables& tables);
+Outcome save_config(const ManagerConfig& tables);
 
 }  // namespace korvanix

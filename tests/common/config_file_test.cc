@@ -1,4 +1,5 @@
-#include "config_file.h"
+#include "generator_config.h"
+#include "manager_config.h"
 
 #include <gtest/gtest.h>
 
@@ -36,7 +37,7 @@ constexpr std::string_view sample_file =
     "Do NOT alter this File by HAND !!!!\r\n";
 
 TEST(GeneratorConfig, ReadsTheWrittenLayout) {
-  const ConfigTables tables = read_generator_config(sample_file);
+  const GeneratorConfig tables = read_generator_config(sample_file);
   EXPECT_EQ(tables.list_mode, 3);
   EXPECT_EQ(tables.conference_name_table[0], "No Conference");
   EXPECT_EQ(tables.conference_name_table[1], "Main Board");
@@ -58,7 +59,7 @@ TEST(ConfigReaders, CutALineOfMoreThan65536BytesToItsFirst65536) {
     if (length > 65536) long_line[65536] = 'Z';
     const std::string text = crlf({"MAKE_LOG =1", "BEG_PRE  =", long_line, "PRE_FiLE =B.ANS"});
     const std::string kept = long_line.substr(10, std::min(length, std::size_t{65536}) - 10);
-    const ConfigTables generator = read_generator_config(text);
+    const GeneratorConfig generator = read_generator_config(text);
     ASSERT_EQ(generator.pre_file_count, 2);
     EXPECT_EQ(generator.pre_file_list[0], kept);
     EXPECT_EQ(generator.pre_file_list[1], "B.ANS");
@@ -85,16 +86,15 @@ TEST(ConfigReaders, ConferenceEntriesFollowThePendingNumber) {
                                  "CON_NUM  =5", "CON_NAM  =Five", "CON_NUM  =7",
                                  "CON_NAM  =First", "CON_NUMXX=7", "CON_NAMXX=Twenty chars long!!",
                                  "CON_NUM  =9", "END_CON  =y", "CON_NUM  =8", "CON_NAM  =After"});
-  const ConfigTables generator = read_generator_config(text);
+  const GeneratorConfig generator = read_generator_config(text);
   EXPECT_EQ(generator.conference_count, 3);
   EXPECT_EQ(generator.conference_list, (std::vector<double>{5, 7, 7}));
   EXPECT_EQ(generator.conference_name_table[5], "Five");
   EXPECT_EQ(generator.conference_name_table[7], "Twenty chars");
   for (int unused : {1, 4, 8, 9}) EXPECT_EQ(generator.conference_name_table[unused], "");
 
-  const ConfigTables manager = read_manager_config(text, "C:\\");
+  const ManagerConfig manager = read_manager_config(text, "C:\\");
   EXPECT_EQ(manager.conference_count, 3);
-  EXPECT_TRUE(manager.conference_list.empty());
   EXPECT_EQ(manager.conference_name_table[5], "Five         ");
   EXPECT_EQ(manager.conference_name_table[0], "");
 }
@@ -102,7 +102,7 @@ TEST(ConfigReaders, ConferenceEntriesFollowThePendingNumber) {
 TEST(ConfigReaders, ConferenceNumberColumnsDifferBetweenReaders) {
   const std::string text = crlf({"BEG_CON  =", "CON_NUM  =1234", "CON_NAM  =X", "CON_NUM  = 2.5",
                                  "CON_NAM  =Y"});
-  const ConfigTables generator = read_generator_config(text);
+  const GeneratorConfig generator = read_generator_config(text);
   EXPECT_EQ(generator.conference_name_table[123], "X");
   EXPECT_EQ(generator.conference_list, (std::vector<double>{123, 2}));
   EXPECT_EQ(read_manager_config(crlf({"BEG_CON  =", "CON_NUM  = 2.5", "CON_NAM  =Y"}), "C:\\")
@@ -120,7 +120,7 @@ TEST(ConfigReaders, PreFilesKeepCaseAndEmptyEntries) {
   const std::string text = crlf({"PRE_FiLE =OUTSIDE", "BEG_PRE  =", "pre_file =c:\\bbs\\a.ans  ",
                                  "PRE_FiLE =", "PRE_FILEX= keep lead", "END_PRE  =",
                                  "PRE_FiLE =AFTER"});
-  const ConfigTables tables = read_generator_config(text);
+  const GeneratorConfig tables = read_generator_config(text);
   EXPECT_EQ(tables.pre_file_count, 3);
   EXPECT_EQ(tables.pre_file_list[0], "c:\\bbs\\a.ans");
   EXPECT_EQ(tables.pre_file_list[1], "");
@@ -146,18 +146,18 @@ TEST(ConfigReaders, TableBoundsAreSubscriptOutOfRange) {
 }
 
 TEST(ManagerConfig, UploadLogsAreReadBackAndDefaultOnlyWithoutAny) {
-  const ConfigTables with_logs = read_manager_config(
+  const ManagerConfig with_logs = read_manager_config(
       crlf({"BEG_LOG  =", "log_file =c:\\node1\\udlog1.txt ", "LOG_FiLE =", "END_LOG  ="}),
       "C:\\BBS\\");
   EXPECT_EQ(with_logs.upload_log_count, 2);
   EXPECT_EQ(with_logs.upload_log_list[0], "c:\\node1\\udlog1.txt");
   EXPECT_EQ(with_logs.upload_log_list[1], "");
 
-  const ConfigTables without = read_manager_config(crlf({"MAKE_LOG =1"}), "C:\\BBS\\");
+  const ManagerConfig without = read_manager_config(crlf({"MAKE_LOG =1"}), "C:\\BBS\\");
   EXPECT_EQ(without.upload_log_count, 1);
   EXPECT_EQ(without.upload_log_list[0], "C:\\BBS\\UDLOG0.TXT");
 
-  const ConfigTables generator = read_generator_config(
+  const GeneratorConfig generator = read_generator_config(
       crlf({"BEG_LOG  =", "LOG_FiLE =", "LOG_FiLE =B.TXT", "END_LOG  ="}));
   EXPECT_EQ(generator.upload_log_count, 1);
   EXPECT_EQ(generator.upload_log_list[0], "B.TXT");
@@ -174,7 +174,7 @@ TEST(RenderConfigFile, EmptyTablesGiveTheFourteenLineFile) {
 }
 
 TEST(RenderConfigFile, WritesSampleAndClosesUpPositions) {
-  ConfigTables tables;
+  ManagerConfig tables;
   tables.list_mode = 3;
   tables.conference_name_table[1] = "Main Board";
   tables.conference_name_table[12] = "Games";
@@ -184,7 +184,7 @@ TEST(RenderConfigFile, WritesSampleAndClosesUpPositions) {
   tables.upload_log_list[0] = "C:\\BBS\\UDLOG0.TXT";
   EXPECT_EQ(render_config_file(tables), sample_file);
 
-  ConfigTables loaded = read_manager_config(sample_file, "C:\\");
+  ManagerConfig loaded = read_manager_config(sample_file, "C:\\");
   const std::string rewritten = render_config_file(loaded);
   EXPECT_NE(rewritten.find("CON_NAM  =Games        \r\n"), std::string::npos);
   EXPECT_EQ(read_generator_config(rewritten).conference_name_table[12], "Games");

@@ -107,7 +107,7 @@ TEST(HostileLog, GivesExactlyTheRecordsAndChartsOfItsUploadLines) {
   EXPECT_EQ(work_file.size(), records.size());
   EXPECT_TRUE(work_file == records) << "the work file differs from the records of the log";
 
-  const ConfigTables config = read_generator_config(board.board_file("KORVANIX.CFG"));
+  const GeneratorConfig config = read_generator_config(board.board_file("KORVANIX.CFG"));
   const std::vector<int> list_numbers = lists_to_make(config);
   LatestUploads latest(list_numbers, config.conference_name_table);
   for (const std::string& record : split_text_lines(records)) latest.take(record);

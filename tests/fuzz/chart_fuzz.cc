@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "chart.h"
-#include "config_file.h"
 #include "fuzz_check.h"
+#include "generator_config.h"
 #include "link.h"
 #include "numeric_value.h"
 #include "run.h"
@@ -21,7 +21,7 @@
 namespace {
 
 using korvanix::ChartEntries;
-using korvanix::ConfigTables;
+using korvanix::GeneratorConfig;
 
 constexpr std::size_t logo_lines = 5;
 constexpr std::size_t frame_width = 79;
@@ -53,7 +53,7 @@ std::size_t row_colour_bytes() {
          colour::conference_name.size();
 }
 
-void check_row(const std::string& row, const korvanix::ChartEntry& entry, const ConfigTables& config) {
+void check_row(const std::string& row, const korvanix::ChartEntry& entry, const GeneratorConfig& config) {
   const std::string& name = korvanix::conference_name_of(
       korvanix::numeric_value(entry.conference_number_text), config.conference_name_table);
   const std::size_t visible = frame_width + (entry.date_text.size() - 8) +
@@ -66,7 +66,7 @@ void check_row(const std::string& row, const korvanix::ChartEntry& entry, const 
   FUZZ_CHECK(row.ends_with(std::string(korvanix::colour::frame) + " \xBA"));
 }
 
-void check_chart(int list_number, const ChartEntries& entries, const ConfigTables& config,
+void check_chart(int list_number, const ChartEntries& entries, const GeneratorConfig& config,
                  const std::string& board_name, const std::vector<std::string>& reference) {
   const std::string chart = korvanix::render_chart(list_number, entries, config, board_name);
   FUZZ_CHECK(chart.find(korvanix::end_of_file_mark) == std::string::npos);
@@ -103,7 +103,7 @@ extern "C" int LLVMFuzzerTestOneInput(const unsigned char* data, std::size_t siz
   const std::size_t mark = input.find(korvanix::end_of_file_mark);
   const std::string_view config_text = input.substr(0, mark);
   const std::string_view log_text = mark == std::string_view::npos ? "" : input.substr(mark + 1);
-  ConfigTables config;
+  GeneratorConfig config;
   try {
     config = korvanix::read_generator_config(config_text);
   } catch (const korvanix::RunTimeError& error) {
@@ -123,7 +123,7 @@ extern "C" int LLVMFuzzerTestOneInput(const unsigned char* data, std::size_t siz
       latest.take(korvanix::work_record_line(*record));
     }
   }
-  static const ConfigTables no_config;
+  static const GeneratorConfig no_config;
   static const std::vector<std::string> reference = chart_lines(korvanix::render_chart(
       1, korvanix::LatestUploads({1}, no_config.conference_name_table).chart_entries(1),
       no_config, korvanix::default_board_name));

@@ -3,11 +3,13 @@
 #include <string>
 #include <string_view>
 
-#include "config_file.h"
 #include "fuzz_check.h"
+#include "generator_config.h"
+#include "manager_config.h"
 #include "run_time_error.h"
 
-using korvanix::ConfigTables;
+using korvanix::GeneratorConfig;
+using korvanix::ManagerConfig;
 
 namespace {
 
@@ -15,9 +17,9 @@ namespace {
 // padded by the next load, names in upper case with their positions closed up.
 // A file left without any upload-log line gets the default entry back at the next load; a
 // description may hold the same text, so only a line that starts with it counts.
-void check_manager_round_trip(ConfigTables loaded) {
+void check_manager_round_trip(ManagerConfig loaded) {
   const std::string written = korvanix::render_config_file(loaded);
-  const ConfigTables reloaded = korvanix::read_manager_config(written, "H:\\");
+  const ManagerConfig reloaded = korvanix::read_manager_config(written, "H:\\");
   if (written.find("\nLOG_FiLE =") == std::string::npos) {
     loaded.upload_log_list = {"H:\\UDLOG0.TXT"};
   }
@@ -32,7 +34,7 @@ void check_manager_round_trip(ConfigTables loaded) {
       FUZZ_CHECK(after.size() == 13);
     }
   }
-  const ConfigTables generator = korvanix::read_generator_config(written);
+  const GeneratorConfig generator = korvanix::read_generator_config(written);
   FUZZ_CHECK(generator.conference_count == reloaded.conference_count);
   FUZZ_CHECK(generator.pre_file_count == reloaded.pre_file_count);
 }
@@ -42,7 +44,7 @@ void check_manager_round_trip(ConfigTables loaded) {
 extern "C" int LLVMFuzzerTestOneInput(const unsigned char* data, std::size_t size) {
   const std::string_view text(reinterpret_cast<const char*>(data), size);
   try {
-    const ConfigTables tables = korvanix::read_generator_config(text);
+    const GeneratorConfig tables = korvanix::read_generator_config(text);
     FUZZ_CHECK(tables.conference_list.size() <= 200);
     FUZZ_CHECK(tables.pre_file_count <= 10 && tables.upload_log_count <= 9);
     FUZZ_CHECK(tables.conference_name_table[0].empty() == tables.conference_list.empty());

@@ -79,7 +79,7 @@ extern "C" int LLVMFuzzerTestOneInput(const unsigned char* data, std::size_t siz
   std::vector<std::string> lines =
       korvanix::split_text_lines(std::string_view(reinterpret_cast<const char*>(data), size));
   if (lines.empty()) return 0;
-  korvanix::ConfigTables config;
+  korvanix::GeneratorConfig config;
   config.list_mode = 3;
   for (const char byte : lines.front()) {
     const auto number = static_cast<unsigned char>(byte) % 201;

@@ -10,8 +10,8 @@ namespace {
 
 const ChartEntry filler{"00-00-00", "00:00", "IT'S A ZaNtO TOOL!", "DON'T PANiC", "000"};
 
-ConfigTables board_config() {
-  ConfigTables config;
+GeneratorConfig board_config() {
+  GeneratorConfig config;
   config.conference_name_table[0] = "No Conference";
   config.conference_name_table[1] = "Main Board";
   config.conference_name_table[5] = "Games";

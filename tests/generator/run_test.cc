@@ -5,8 +5,8 @@
 namespace korvanix {
 namespace {
 
-ConfigTables configured(int list_mode, std::initializer_list<int> conferences) {
-  ConfigTables config;
+GeneratorConfig configured(int list_mode, std::initializer_list<int> conferences) {
+  GeneratorConfig config;
   config.list_mode = list_mode;
   for (const int number : conferences) {
     config.conference_name_table[static_cast<std::size_t>(number)] = "Named";

@@ -77,7 +77,7 @@ TEST(MainScreen, WithoutUploadLogsAskForOne) {
   Screen screen;
   testing::ScriptedKeys keys(screen);
   Console console(screen, keys);
-  ConfigTables tables;
+  ManagerConfig tables;
   tables.list_mode = 7;
   tables.conference_count = 1;
   tables.conference_name_table[9] = std::string(13, ' ');
