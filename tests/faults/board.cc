@@ -23,6 +23,22 @@ std::string config_text(int list_mode, const std::vector<Conference>& conference
   return text;
 }
 
+std::vector<Conference> many_conferences() {
+  std::vector<Conference> conferences;
+  for (int number = 1; number <= 20; ++number) {
+    conferences.push_back({number * 7, "Conference " + std::to_string(number)});
+  }
+  return conferences;
+}
+
+std::vector<int> uploads_to(const std::vector<Conference>& conferences, int count) {
+  std::vector<int> numbers;
+  for (int i = 0; i < count; ++i) {
+    numbers.push_back(conferences[static_cast<std::size_t>(i) % conferences.size()].number);
+  }
+  return numbers;
+}
+
 std::string upload_log(const std::vector<int>& conferences, int first_minute) {
   std::string log = "  96-03-01 09:58 #1 Juno Pike logged on at 28800 bps\r\n";
   int minute = first_minute;

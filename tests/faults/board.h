@@ -25,6 +25,13 @@ std::string config_text(int list_mode, const std::vector<Conference>& conference
                         const std::vector<std::string>& pre_files,
                         const std::vector<std::string>& upload_logs = {});
 
+// Twenty conferences, 7, 14, ... 140, named "Conference 1" to "Conference 20": enough charts for
+// a run to take a while.
+std::vector<Conference> many_conferences();
+
+// `count` conference numbers that go round `conferences` in turn.
+std::vector<int> uploads_to(const std::vector<Conference>& conferences, int count);
+
 // Upload log lines, one per conference number given, a minute apart from `first_minute` on.
 std::string upload_log(const std::vector<int>& conferences, int first_minute = 0);
 

@@ -21,22 +21,6 @@ using testing::write_file;
 constexpr int runs_at_once = 6;
 constexpr int rounds = 8;
 
-std::vector<Conference> many_conferences() {
-  std::vector<Conference> conferences;
-  for (int number = 1; number <= 20; ++number) {
-    conferences.push_back({number * 7, "Conference " + std::to_string(number)});
-  }
-  return conferences;
-}
-
-std::vector<int> uploads_to(const std::vector<Conference>& conferences, int count) {
-  std::vector<int> numbers;
-  for (int i = 0; i < count; ++i) {
-    numbers.push_back(conferences[static_cast<std::size_t>(i) % conferences.size()].number);
-  }
-  return numbers;
-}
-
 // The chart files in `directory`, by name.
 std::map<std::string, std::string> charts_in(const std::filesystem::path& directory) {
   std::map<std::string, std::string> charts;

@@ -22,20 +22,6 @@ constexpr int runs = 200;
 // Every so many killed runs the next run is let finish and the board compared with a clean one.
 constexpr int check_every = 25;
 
-std::vector<Conference> many_conferences() {
-  std::vector<Conference> conferences;
-  for (int number = 1; number <= 20; ++number) {
-    conferences.push_back({number * 7, "Conference " + std::to_string(number)});
-  }
-  return conferences;
-}
-
-std::vector<int> uploads_to(const std::vector<Conference>& conferences, int count) {
-  std::vector<int> numbers;
-  for (int i = 0; i < count; ++i) numbers.push_back(conferences[static_cast<std::size_t>(i) % conferences.size()].number);
-  return numbers;
-}
-
 // With a pre-file each chart is joined into a temporary file that replaces the chart file; a
 // chart alone is renamed from KORVANIX.DEL over it. Both ways are killed.
 class KilledGenerator : public BoardTest, public ::testing::WithParamInterface<std::vector<std::string>> {

@@ -65,22 +65,6 @@ TEST_F(WarningBoard, AGoneReaderOfStandardOutputNeverStopsTheCharts) {
   EXPECT_EQ(differences(clean, tree()), "");
 }
 
-std::vector<Conference> many_conferences() {
-  std::vector<Conference> conferences;
-  for (int number = 1; number <= 20; ++number) {
-    conferences.push_back({number * 7, "Conference " + std::to_string(number)});
-  }
-  return conferences;
-}
-
-std::vector<int> uploads_to(const std::vector<Conference>& conferences, int count) {
-  std::vector<int> numbers;
-  for (int i = 0; i < count; ++i) {
-    numbers.push_back(conferences[static_cast<std::size_t>(i) % conferences.size()].number);
-  }
-  return numbers;
-}
-
 constexpr int signalled_runs = 60;
 constexpr int ending_signals[] = {SIGINT, SIGTERM, SIGHUP};
 
