@@ -9,9 +9,22 @@ build_dir=${FUZZ_BUILD_DIR:-"$root/build-fuzz"}
 seconds=${FUZZ_SECONDS:-30}
 parallel=${FUZZ_JOBS:-$(nproc)}
 
-CC=clang CXX=clang++ cmake -S "$root" -B "$build_dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DKORVANIX_FUZZ=ON -DKORVANIX_BUILD_TESTS=OFF >/dev/null
-cmake --build "$build_dir" -j "$(nproc)" >/dev/null
+# The fuzz build is clang's whatever compiler its folder was configured with before: a folder
+# configured with another compiler is configured afresh, and one that still does not name clang++
+# after that stops the run.
+clang=$(command -v clang++) || { echo "run-fuzzers.sh: no clang++ (scripts/install-packages.sh --tests)" >&2; exit 1; }
+cached_compiler() {
+  sed -n 's/^CMAKE_CXX_COMPILER:[A-Z]*=//p' "$build_dir/CMakeCache.txt" 2>/dev/null
+}
+same_file() { [ "$(realpath "$1" 2>/dev/null)" = "$(realpath "$2")" ]; }
+if [ -f "$build_dir/CMakeCache.txt" ] && ! same_file "$(cached_compiler)" "$clang"; then
+  echo "run-fuzzers.sh: $build_dir was configured with $(cached_compiler); configuring it afresh with $clang"
+  rm -rf "$build_dir/CMakeCache.txt" "$build_dir/CMakeFiles"
+fi
+"$root/scripts/build.sh" "$build_dir" -DCMAKE_CXX_COMPILER="$clang" -DKORVANIX_FUZZ=ON \
+  -DKORVANIX_BUILD_TESTS=OFF
+same_file "$(cached_compiler)" "$clang" ||
+  { echo "run-fuzzers.sh: $build_dir builds with $(cached_compiler), not $clang" >&2; exit 1; }
 
 scratch=$(mktemp -d "${TMPDIR:-/tmp}/korvanix-fuzz.XXXXXX")
 

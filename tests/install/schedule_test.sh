@@ -3,8 +3,9 @@
 # command, run as cron runs it (sh, a bare environment) with the board moved into a scratch
 # directory, makes the charts with the installed korvanix and writes nothing. The service's
 # command, environment and directory do the same, and both directories it writes are writable
-# under its sandbox. systemd accepts the installed service and timer without a word, rates the
-# service's exposure at 2.0 or less, and the timer fires every ten minutes.
+# under its sandbox. systemd accepts the installed service and timer without a word, reads the
+# service as strictly read-only but for those directories, rates its exposure at 2.0 or less;
+# the timer fires every ten minutes, and systemctl enables it in a scratch root.
 # Arguments: cmake, build dir, bin dir, man dir, data dir. KORVANIX_EMULATOR, when set, holds the
 # shell-quoted command that runs the installed programs (a cross build's qemu-user); the cron
 # line and the service then start korvanix through it.
@@ -87,13 +88,15 @@ for written in "$directory" "$host"; do
   done
   [ "$covered" = yes ] || fail "service cannot write $written (ReadWritePaths)"
 done
-grep -qx 'ProtectSystem=strict' "$schedule/korvanix.service" || fail "service is not ProtectSystem=strict"
 grep -qx 'StandardOutput=null' "$schedule/korvanix.service" || fail "service sends the chart names to the journal"
 
 report=$(cd "$schedule" && MANPATH="$prefix/$mandir" systemd-analyze verify korvanix.service korvanix.timer 2>&1)
 [ $? -eq 0 ] && [ -z "$report" ] || fail "systemd-analyze verify: $report"
 rating=$(systemd-analyze security --offline=yes --threshold=20 "$schedule/korvanix.service" 2>&1)
 [ $? -eq 0 ] || fail "systemd-analyze security: $(printf '%s\n' "$rating" | tail -n 1)"
+# systemd's own reading of ProtectSystem=, whatever other lines of the unit may say.
+printf '%s\n' "$rating" | grep -q 'ProtectSystem=.*strict read-only access' ||
+  fail "systemd does not read the service as ProtectSystem=strict"
 
 # Two elapses of the timer's calendar, ten minutes apart.
 calendar=$(sed -n 's/^OnCalendar=//p' "$schedule/korvanix.timer")
@@ -102,6 +105,16 @@ elapses=$(TZ=UTC systemd-analyze calendar --iterations=2 "$calendar" 2>&1 |
   while read -r when; do date -u -d "$when" +%s; done)
 [ "$(printf '%s\n' "$elapses" | sed -n 2p)" = "$(( $(printf '%s\n' "$elapses" | sed -n 1p) + 600 ))" ] ||
   fail "timer does not fire every ten minutes ($calendar)"
-grep -qx 'WantedBy=timers.target' "$schedule/korvanix.timer" || fail "timer cannot be enabled"
+
+# systemctl enable, as the service's comment tells the sysop to run it, on a scratch root.
+root=$scratch/root
+mkdir -p "$root/etc/systemd/system"
+cp "$schedule/korvanix.service" "$schedule/korvanix.timer" "$root/etc/systemd/system/"
+systemctl --root="$root" enable korvanix.timer >"$scratch/enable.log" 2>&1 ||
+  fail "systemctl enable korvanix.timer: $(cat "$scratch/enable.log")"
+[ "$(systemctl --root="$root" is-enabled korvanix.timer 2>&1)" = enabled ] ||
+  fail "korvanix.timer is not enabled after systemctl enable: $(cat "$scratch/enable.log")"
+[ -L "$root/etc/systemd/system/timers.target.wants/korvanix.timer" ] ||
+  fail "systemctl enable does not make timers.target start korvanix.timer"
 
 exit $((failures > 0))
