@@ -61,7 +61,8 @@ class UploadLog {
   std::optional<double> key_;
 };
 
-// Writes each record straight into the work file's buffer and hands the same bytes on.
+// Writes each record straight into the work file's buffer and hands the same bytes on, with
+// their place in the file.
 class WorkFileWriter {
  public:
   WorkFileWriter(OutputFile& file, WorkRecordTaker* taker) : file_(file), taker_(taker) {}
@@ -69,23 +70,19 @@ class WorkFileWriter {
   inline void write(const UploadLog& log) {
     const std::size_t size = work_record_size(log.line(), log.markers());
     const std::size_t line_size = size + line_end.size();
-    if (taker_ && !file_.extends_in_place(line_size)) taker_->keep_records(buffer());
     char* const record = file_.extend(line_size);
     write_work_record_line(log.line(), log.markers(), record);
     line_end.copy(record + size, line_end.size());
-    if (taker_) taker_->take(std::string_view(record, size));
+    if (taker_) taker_->take(std::string_view(record, size), offset_);
+    offset_ += line_size;
   }
 
-  void close() {
-    if (taker_) taker_->keep_records(buffer());
-    file_.close();
-  }
+  void close() { file_.close(); }
 
  private:
-  WorkFileBuffer buffer() const { return {file_.buffered(), file_.buffered_offset()}; }
-
   OutputFile& file_;
   WorkRecordTaker* const taker_;
+  std::uint64_t offset_ = 0;  // where the next record starts in the work file
 };
 
 // The logs to read, each opened once, in order: the host's own log first, whose absence ends the

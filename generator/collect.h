@@ -3,6 +3,7 @@
 // the configuration names, become the work records of KORVANIX.TMP in the host directory, made
 // anew in every run.
 
+#include <cstdint>
 #include <iosfwd>
 #include <span>
 #include <string>
@@ -29,13 +30,11 @@ void collect_uploads(std::string_view host_directory);
 void collect_uploads(std::string_view host_directory, std::span<const std::string> upload_logs,
                      std::ostream& diagnostics);
 
-// Takes the work records as collection writes them, each without its line end. A record's bytes
-// stay where they are until the next keep_records, which comes before they are written out and
-// tells where in the work file the buffer that holds them starts.
+// Takes the work records as collection writes them, each without its line end and with where it
+// starts in the work file. The record's bytes are valid only during the call.
 class WorkRecordTaker {
  public:
-  virtual void take(std::string_view record_line) = 0;
-  virtual void keep_records(WorkFileBuffer where) = 0;
+  virtual void take(std::string_view record_line, std::uint64_t offset) = 0;
 
  protected:
   ~WorkRecordTaker() = default;

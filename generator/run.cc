@@ -23,13 +23,13 @@ constexpr std::string_view board_name_variable = "KORVANIX_BOARD_NAME";
 // The list loop counts up from the start number; mode 0 never reaches it.
 int start_number(int list_mode) { return list_mode == 1 || list_mode == 3 ? -1 : 0; }
 
-// The lists' rings take the records in the work file's buffer and copy only what they still
-// hold when the buffer is written out.
+// The lists' rings take a copy of each record as collection writes it.
 class ListRings final : public WorkRecordTaker {
  public:
   explicit ListRings(LatestUploads& latest) : latest_(latest) {}
-  void take(std::string_view record_line) override { latest_.take_in_place(record_line); }
-  void keep_records(WorkFileBuffer where) override { latest_.keep_records(where); }
+  void take(std::string_view record_line, std::uint64_t offset) override {
+    latest_.take(record_line, offset);
+  }
 
  private:
   LatestUploads& latest_;

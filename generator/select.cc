@@ -32,7 +32,7 @@ std::string conference_number_text_of(std::string_view record) {
 // The slots of `records`, largest key first; a pass exchanges neighbours only where the key
 // before is smaller, so equal keys never change places.
 std::array<std::size_t, chart_rows> newest_first(
-    const std::array<std::string_view, chart_rows>& records) {
+    const std::array<std::string, chart_rows>& records) {
   std::array<double, chart_rows> keys{};
   std::array<std::size_t, chart_rows> slots{};
   for (std::size_t slot = 0; slot < chart_rows; ++slot) {
@@ -76,16 +76,10 @@ LatestUploads::LatestUploads(const std::vector<int>& list_numbers,
                              const ConferenceNameTable& table) {
   for (std::size_t number = 0; number < table.size(); ++number) named_[number] = !table[number].empty();
   ring_of_list_.fill(no_ring);
-  states_.resize(list_numbers.size());
-  records_.resize(list_numbers.size());
-  kept_.resize(list_numbers.size());
-  places_.resize(list_numbers.size());
+  rings_.resize(list_numbers.size());
   for (std::size_t ring_index = 0; ring_index < list_numbers.size(); ++ring_index) {
     ring_of_list_.at(static_cast<std::size_t>(list_numbers[ring_index])) = static_cast<int>(ring_index);
-    for (std::size_t slot = 0; slot < chart_rows; ++slot) {
-      kept_[ring_index][slot] = filler_record;
-      records_[ring_index][slot] = kept_[ring_index][slot];
-    }
+    rings_[ring_index].records.fill(std::string(filler_record));
   }
   main_ring_ = ring_of_list_[main_list_number];
 }
@@ -126,60 +120,39 @@ inline LatestUploads::RingsOfRecord LatestUploads::rings_of(std::string_view rec
   return {main_ring_, ring_of_list_[static_cast<std::size_t>(conference->index)]};
 }
 
-void LatestUploads::take(std::string_view record_line) {
-  const RingsOfRecord rings = rings_of(record_line);
-  for (const int ring_index : {rings.main, rings.single}) {
-    if (ring_index == no_ring) continue;
-    const auto ring = static_cast<std::size_t>(ring_index);
-    const int slot = advance(states_[ring].position);
-    std::string& kept = kept_[ring][static_cast<std::size_t>(slot)];
-    kept.assign(record_line);
-    records_[ring][static_cast<std::size_t>(slot)] = kept;
-    places_[ring][static_cast<std::size_t>(slot)] = {};
-    states_[ring].in_place &= ~(1u << slot);
-  }
-}
-
-inline void LatestUploads::put_in_place(int ring_index, std::string_view record_line) {
-  const auto ring = static_cast<std::size_t>(ring_index);
-  RingState& state = states_[ring];
-  const int slot = advance(state.position);
-  records_[ring][static_cast<std::size_t>(slot)] = record_line;
-  state.in_place |= 1u << slot;
-}
-
-void LatestUploads::take_in_place(std::string_view record_line) {
-  const RingsOfRecord rings = rings_of(record_line);
-  if (rings.main != no_ring) put_in_place(rings.main, record_line);
-  if (rings.single != no_ring) put_in_place(rings.single, record_line);
-}
-
-void LatestUploads::keep_records(WorkFileBuffer where) {
+inline void LatestUploads::put(Ring& ring, std::string_view record_line,
+                               std::optional<std::uint64_t> offset) {
   constexpr std::size_t ordering_fields = conference_field_width + stamp_width;
-  for (std::size_t ring = 0; ring < states_.size(); ++ring) {
-    unsigned& in_place = states_[ring].in_place;
-    for (std::size_t slot = 0; in_place != 0; ++slot) {
-      if ((in_place & (1u << slot)) == 0) continue;
-      const std::string_view record = records_[ring][slot];
-      const bool long_record = record.size() > longest_kept_record;
-      kept_[ring][slot].assign(long_record ? record.substr(0, ordering_fields) : record);
-      places_[ring][slot] = long_record ? Place{where.offset_of(record), record.size()} : Place{};
-      records_[ring][slot] = kept_[ring][slot];
-      in_place &= ~(1u << slot);
-    }
+  const auto slot = static_cast<std::size_t>(advance(ring.position));
+  const bool long_record = offset && record_line.size() > longest_kept_record;
+  ring.records[slot].assign(long_record ? record_line.substr(0, ordering_fields) : record_line);
+  ring.places[slot] = long_record ? Place{*offset, record_line.size()} : Place{};
+}
+
+inline void LatestUploads::put_in_rings(std::string_view record_line,
+                                        std::optional<std::uint64_t> offset) {
+  const RingsOfRecord rings = rings_of(record_line);
+  if (rings.main != no_ring) put(rings_[static_cast<std::size_t>(rings.main)], record_line, offset);
+  if (rings.single != no_ring) {
+    put(rings_[static_cast<std::size_t>(rings.single)], record_line, offset);
   }
+}
+
+void LatestUploads::take(std::string_view record_line) { put_in_rings(record_line, std::nullopt); }
+
+void LatestUploads::take(std::string_view record_line, std::uint64_t offset) {
+  put_in_rings(record_line, offset);
 }
 
 ChartEntries LatestUploads::chart_entries(int list_number, const WorkFileReader& work_file) const {
-  const auto ring =
-      static_cast<std::size_t>(ring_of_list_.at(static_cast<std::size_t>(list_number)));
-  const Records& records = records_.at(ring);
-  const std::array<std::size_t, chart_rows> slots = newest_first(records);
+  const Ring& ring =
+      rings_.at(static_cast<std::size_t>(ring_of_list_.at(static_cast<std::size_t>(list_number))));
+  const std::array<std::size_t, chart_rows> slots = newest_first(ring.records);
   ChartEntries entries;
   for (std::size_t row = 0; row < chart_rows; ++row) {
-    const Place& place = places_[ring][slots[row]];
+    const Place& place = ring.places[slots[row]];
     if (place.size == 0) {
-      entries[row] = split_chart_entry(records[slots[row]]);
+      entries[row] = split_chart_entry(ring.records[slots[row]]);
     } else {
       entries[row] = split_chart_entry(work_file(place.offset, place.size));
     }
@@ -192,10 +165,7 @@ LatestUploads select_latest(std::string_view host_directory, const std::vector<i
   LatestUploads latest(list_numbers, table);
   TextLineReader work_file(std::string(host_directory) + "korvanix.tmp", LongLine::skip);
   std::string_view record;
-  while (work_file.read_line(record)) {
-    latest.take_in_place(record);
-    latest.keep_records({record.data(), work_file.line_offset()});
-  }
+  while (work_file.read_line(record)) latest.take(record, work_file.line_offset());
   return latest;
 }
 

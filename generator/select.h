@@ -1,12 +1,13 @@
 #pragma once
 // The ten latest uploads of each list: one pass over the work records fills a ring of ten slots
 // per list, and each list's slots are then put newest first and split into chart entries. The
-// run makes that pass while collection writes the work file, taking each record in place in the
-// work file's buffer; select_latest makes it by reading the finished file.
+// run makes that pass while collection writes the work file; every slot owns a copy of its
+// record, so nothing it holds depends on a buffer of the work file.
 
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -57,58 +58,43 @@ using WorkFileReader = std::function<std::string(std::uint64_t offset, std::size
 class LatestUploads {
  public:
   LatestUploads(const std::vector<int>& list_numbers, const ConferenceNameTable& table);
-  // The slots view storage of their own, so a copy would view the original's.
-  LatestUploads(const LatestUploads&) = delete;
-  LatestUploads& operator=(const LatestUploads&) = delete;
-  LatestUploads(LatestUploads&&) = default;
 
   // Takes a copy of the record, however long.
   void take(std::string_view record_line);
-
-  // As take, without copying the record: its bytes must stay where they are until the next
-  // keep_records, which copies what the lists still hold of them, or, of a record longer than
-  // longest_kept_record, notes where it stands in the work file.
-  void take_in_place(std::string_view record_line);
-  void keep_records(WorkFileBuffer where);
+  // Takes a copy of the record, which starts at `offset` in the work file: of a record longer
+  // than longest_kept_record only the fields that order it, and its place.
+  void take(std::string_view record_line, std::uint64_t offset);
 
   // The ten chart entries of a list being made, newest first, fillers last. Equal stamps keep
   // their slot order. The records kept by their place are read through `work_file`.
   ChartEntries chart_entries(int list_number, const WorkFileReader& work_file = {}) const;
 
  private:
-  // Each ring is ten slots that view their records (records_), a record taken in place where it
-  // stands until keep_records copies it into the slot's own storage (kept_); most are overwritten
-  // in their ring before that and never copied. A ring's state says where its next record goes
-  // and, one bit per slot, which slots view a record taken in place; the states are kept apart
-  // from the records, so those of all rings stay in the cache.
-  struct RingState {
-    int position = 0;
-    unsigned in_place = 0;
-  };
-  using Records = std::array<std::string_view, chart_rows>;
-  using Kept = std::array<std::string, chart_rows>;
   // A long record's place in the work file; its slot keeps only the fields that order it. A size
   // of 0 means the slot holds the whole record.
   struct Place {
     std::uint64_t offset = 0;
     std::size_t size = 0;
   };
-  using Places = std::array<Place, chart_rows>;
+  // Ten slots, each with its own copy of a record, and where the next record goes.
+  struct Ring {
+    std::array<std::string, chart_rows> records;
+    std::array<Place, chart_rows> places;
+    int position = 0;
+  };
   // The rings a record goes to: the main list's and its conference's, no_ring where none.
   struct RingsOfRecord {
     int main;
     int single;
   };
   RingsOfRecord rings_of(std::string_view record_line) const;
-  void put_in_place(int ring_index, std::string_view record_line);
+  void put(Ring& ring, std::string_view record_line, std::optional<std::uint64_t> offset);
+  void put_in_rings(std::string_view record_line, std::optional<std::uint64_t> offset);
 
   std::array<bool, highest_conference_number + 1> named_{};
   int main_ring_ = -1;
   std::array<int, highest_conference_number + 1> ring_of_list_{};
-  std::vector<RingState> states_;
-  std::vector<Records> records_;
-  std::vector<Kept> kept_;  // each ring's own copies
-  std::vector<Places> places_;
+  std::vector<Ring> rings_;
 };
 
 // Reads the work file host_directory + "korvanix.tmp" once and gives the rings of every list in

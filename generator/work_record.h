@@ -10,16 +10,6 @@
 
 namespace korvanix {
 
-// Where records viewed in a buffer stand in the work file: the buffer's first byte is at `offset`.
-struct WorkFileBuffer {
-  const char* start;
-  std::uint64_t offset;
-
-  std::uint64_t offset_of(std::string_view record_line) const {
-    return offset + static_cast<std::uint64_t>(record_line.data() - start);
-  }
-};
-
 inline constexpr char work_record_separator = '\xFF';
 inline constexpr std::size_t conference_field_width = 3;
 inline constexpr std::size_t stamp_width = 10;

@@ -105,18 +105,13 @@ struct HandedOn {
   std::vector<std::string> work_file_lines;
 };
 
-// Keeps views of the records until it is told to keep them, as a taker may.
+// Keeps a copy of every record and its place.
 class RecordTaker final : public WorkRecordTaker {
  public:
-  void take(std::string_view record_line) override { in_place.push_back(record_line); }
-  void keep_records(WorkFileBuffer where) override {
-    for (const std::string_view record : in_place) {
-      records.emplace_back(record);
-      offsets.push_back(where.offset_of(record));
-    }
-    in_place.clear();
+  void take(std::string_view record_line, std::uint64_t offset) override {
+    records.emplace_back(record_line);
+    offsets.push_back(offset);
   }
-  std::vector<std::string_view> in_place;
   std::vector<std::string> records;
   std::vector<std::uint64_t> offsets;  // of each record in the work file
 };
@@ -126,7 +121,6 @@ HandedOn handed_on(std::vector<std::string> upload_logs) {
   HandedOn result;
   RecordTaker taker;
   collect_uploads("HOST\\", upload_logs, reports, taker);
-  EXPECT_TRUE(taker.in_place.empty());
   result.records = taker.records;
   const std::string work_file = read_file("HOST/KORVANIX.TMP");
   result.work_file_lines = split_text_lines(work_file);

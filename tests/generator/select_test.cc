@@ -133,7 +133,9 @@ TEST(LatestUploads, ListsTakeOnlyConferencesThatHaveAName) {
                                       "IT'S A ZaNtO TOOL!"}));
 }
 
-TEST(LatestUploads, RecordsTakenInPlaceAreCopiedWhenKept) {
+// The rings own what they take: the buffer the records were written in is overwritten after
+// each batch, as the work file's buffer is once written out.
+TEST(LatestUploads, RecordsTakenAtTheirPlaceAreCopied) {
   LatestUploads copied({0, 5, 12}, five_and_twelve);
   LatestUploads in_place({0, 5, 12}, five_and_twelve);
   std::string buffer;
@@ -150,10 +152,9 @@ TEST(LatestUploads, RecordsTakenInPlaceAreCopiedWhenKept) {
     std::size_t at = 0;
     for (const std::string& line : records) {
       copied.take(line);
-      in_place.take_in_place(std::string_view(buffer).substr(at, line.size()));
+      in_place.take(std::string_view(buffer).substr(at, line.size()), at);
       at += line.size();
     }
-    in_place.keep_records({buffer.data(), 0});
     buffer.assign(buffer.size(), 'X');
   }
   for (const int list_number : {0, 5, 12}) {
@@ -182,9 +183,8 @@ TEST(LatestUploads, LongRecordsAreReadFromTheWorkFileAtTheirPlace) {
   const std::string written = work_file;
   for (std::size_t i = 0; i < starts.size(); ++i) {
     const std::size_t end = work_file.find('\r', starts[i]);
-    in_place.take_in_place(std::string_view(work_file).substr(starts[i], end - starts[i]));
+    in_place.take(std::string_view(work_file).substr(starts[i], end - starts[i]), starts[i]);
   }
-  in_place.keep_records({work_file.data(), 0});
   work_file.assign(work_file.size(), 'X');
   int reads = 0;
   const WorkFileReader reader = [&](std::uint64_t offset, std::size_t size) {
