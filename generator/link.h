@@ -4,11 +4,11 @@
 
 #include <filesystem>
 #include <iosfwd>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "config_tables.h"
 #include "dos_path.h"
 
 namespace korvanix {
@@ -21,26 +21,16 @@ inline constexpr int no_chart_list_number = -2;
 // KORVANIX.200, KORVANIX.0-2 for -2.
 std::string chart_file_name(int list_number);
 
-// What is joined, in order: the pre-file at position 1 as stored (even when empty), every later
-// non-empty one up to the pre-file count, then KORVANIX.DEL.
-std::vector<std::string> link_sources(const PositionList& pre_file_list, int pre_file_count);
+// What is joined, in order: the first of the configured `pre_files` as stored (even when empty),
+// every later non-empty one, then KORVANIX.DEL.
+std::vector<std::string> link_sources(std::span<const std::string> pre_files);
 
 // The linking step. When KORVANIX.DEL is a file, the sources are joined (each up to its first
 // 0x1A) into the chart file, which is replaced as a whole, and KORVANIX.DEL is deleted. A source
 // that cannot be read is reported on `diagnostics` as "File not found - NAME" (or the matching
 // error) and left out. Without KORVANIX.DEL nothing happens.
-void link_chart(int list_number, const PositionList& pre_file_list, int pre_file_count,
+void link_chart(int list_number, std::span<const std::string> pre_files,
                 std::ostream& diagnostics);
-
-// Writes a list's rendered `chart` into KORVANIX.DEL, found at `temporary_chart` and made anew,
-// and runs the linking step. When the chart is all that is joined (no pre-files), that file
-// itself is renamed over the chart file: the chart file then holds the chart and KORVANIX.DEL is
-// gone, as after joining it alone into a temporary file and deleting it. KORVANIX.DEL is
-// registered for removal by a termination signal until then.
-void write_and_link_chart(int list_number, std::string_view chart,
-                          const std::filesystem::path& temporary_chart,
-                          const PositionList& pre_file_list, int pre_file_count,
-                          std::ostream& diagnostics);
 
 // The chart files of one list loop, in the current directory. KORVANIX.DEL is looked up once,
 // and the directory is read once for the spellings of the chart files: while the loop runs,
@@ -49,9 +39,13 @@ class ChartFiles {
  public:
   ChartFiles();
 
-  // write_and_link_chart for one list.
-  void make(int list_number, std::string_view chart, const PositionList& pre_file_list,
-            int pre_file_count, std::ostream& diagnostics);
+  // Writes a list's rendered `chart` into KORVANIX.DEL, made anew, and runs the linking step.
+  // When the chart is all that is joined (no pre-files), that file itself is renamed over the
+  // chart file: the chart file then holds the chart and KORVANIX.DEL is gone, as after joining
+  // it alone into a temporary file and deleting it. KORVANIX.DEL is registered for removal by a
+  // termination signal until then.
+  void make(int list_number, std::string_view chart, std::span<const std::string> pre_files,
+            std::ostream& diagnostics);
 
  private:
   std::filesystem::path temporary_chart_;

@@ -20,8 +20,16 @@ namespace {
 constexpr std::string_view clear_screen = "\x1b[2J\x1b[H";
 constexpr std::string_view board_name_variable = "KORVANIX_BOARD_NAME";
 
-// The list loop counts up from the start number; mode 0 never reaches it.
-int start_number(int list_mode) { return list_mode == 1 || list_mode == 3 ? -1 : 0; }
+// What a list mode asks for: mode 0 no chart, only the one linking step; mode 1 the main list;
+// mode 3 the main list and every conference's own list; mode 2, as any other, those lists alone.
+constexpr int no_chart_list_mode = 0;
+bool makes_main_list(int list_mode) { return list_mode == 1 || list_mode == 3; }
+bool makes_single_lists(int list_mode) { return list_mode != no_chart_list_mode && list_mode != 1; }
+
+// The configured pre-files, in their order.
+std::span<const std::string> pre_files_of(const GeneratorConfig& config) {
+  return std::span(config.pre_file_list.data(), static_cast<std::size_t>(config.pre_file_count));
+}
 
 // The lists' rings take a copy of each record as collection writes it.
 class ListRings final : public WorkRecordTaker {
@@ -48,7 +56,7 @@ void make_charts(const std::vector<int>& list_numbers, const LatestUploads& late
     chart_files.make(list_number,
                      render_chart(list_number, latest.chart_entries(list_number, read_work_file),
                                   config, board_name),
-                     config.pre_file_list, config.pre_file_count, std::cerr);
+                     pre_files_of(config), std::cerr);
   }
 }
 
@@ -70,13 +78,17 @@ std::vector<std::filesystem::path> run_directories(const std::string& host_direc
 }  // namespace
 
 std::vector<int> lists_to_make(const GeneratorConfig& config) {
+  const auto named = [&config](int list_number) {
+    return !config.conference_name_table[static_cast<std::size_t>(list_number)].empty();
+  };
   std::vector<int> list_numbers;
-  if (config.list_mode == 0) return list_numbers;
-  for (int list_number = start_number(config.list_mode) + 1;
-       list_number <= highest_conference_number; ++list_number) {
-    if (list_number == 1 && config.list_mode == 1) break;
-    if (config.conference_name_table[static_cast<std::size_t>(list_number)].empty()) continue;
-    list_numbers.push_back(list_number);
+  if (makes_main_list(config.list_mode) && named(main_list_number)) {
+    list_numbers.push_back(main_list_number);
+  }
+  if (makes_single_lists(config.list_mode)) {
+    for (int list_number = 1; list_number <= highest_conference_number; ++list_number) {
+      if (named(list_number)) list_numbers.push_back(list_number);
+    }
   }
   return list_numbers;
 }
@@ -104,8 +116,8 @@ void run_generator() {
   } else {
     collect_uploads(host_directory, upload_logs, std::cerr, rings);
   }
-  if (config.list_mode == 0) {
-    link_chart(no_chart_list_number, config.pre_file_list, config.pre_file_count, std::cerr);
+  if (config.list_mode == no_chart_list_mode) {
+    link_chart(no_chart_list_number, pre_files_of(config), std::cerr);
     return;
   }
   if (!list_numbers.empty()) make_charts(list_numbers, latest, config, host_directory, board_name);

@@ -86,22 +86,6 @@ LatestUploads::LatestUploads(const std::vector<int>& list_numbers,
 
 namespace {
 
-// The conference value of a record's field of digits and blanks, as record_conference_index
-// gives it, read here without a call; nullopt for any other field.
-inline std::optional<ConferenceIndex> plain_conference_index(std::string_view record_line) {
-  if (record_line.size() < conference_field_width) return std::nullopt;
-  unsigned value = 0;
-  bool plain = true;
-  for (std::size_t at = 0; at < conference_field_width; ++at) {
-    const char c = record_line[at];
-    const auto digit = static_cast<unsigned>(static_cast<unsigned char>(c) - '0');
-    plain &= digit < 10 || c == ' ';
-    value = digit < 10 ? value * 10 + digit : value;
-  }
-  if (!plain || value > highest_conference_number) return std::nullopt;
-  return ConferenceIndex{static_cast<int>(value), true};
-}
-
 inline int advance(int& position) {
   const int slot = position;
   position = position + 1 == chart_rows ? 0 : position + 1;
@@ -111,8 +95,7 @@ inline int advance(int& position) {
 }  // namespace
 
 inline LatestUploads::RingsOfRecord LatestUploads::rings_of(std::string_view record_line) const {
-  auto conference = plain_conference_index(record_line);
-  if (!conference) conference = record_conference_index(record_line);
+  const auto conference = record_conference_index(record_line);
   if (!conference || !named_[static_cast<std::size_t>(conference->index)]) {
     return {no_ring, no_ring};
   }

@@ -80,23 +80,9 @@ inline std::optional<UploadMarkers> find_markers(std::string_view line) {
   return std::nullopt;
 }
 
-// The numeric value of a text of digits and blanks, which skips the blanks; nullopt for any
-// other text.
-std::optional<double> plain_digits_value(std::string_view text) {
-  std::uint64_t value = 0;
-  bool plain = text.size() <= 15;
-  for (const char c : text) {
-    const auto digit = static_cast<unsigned>(static_cast<unsigned char>(c) - '0');
-    plain &= digit < 10 || c == ' ';
-    value = digit < 10 ? value * 10 + digit : value;
-  }
-  if (!plain) return std::nullopt;
-  return static_cast<double>(value);
-}
-
 double fast_numeric_value(std::string_view text) {
-  const auto plain = plain_digits_value(text);
-  return plain ? *plain : numeric_value(text);
+  const auto plain = digits_and_blanks_value(text);
+  return plain ? static_cast<double>(*plain) : numeric_value(text);
 }
 
 // The key of a stamp of 2000-2079 is this much larger than its numeric value, which is below
@@ -234,17 +220,10 @@ double record_conference_value(std::string_view record_line) {
 
 std::optional<ConferenceIndex> record_conference_index(std::string_view record_line) {
   const std::string_view field = columns(record_line, 1, conference_field_width);
-  // Nearly every field is digits and blanks, whose value is read here without the general reader.
-  int digits_value = 0;
-  bool plain = true;
-  for (const char c : field) {
-    const auto digit = static_cast<unsigned>(static_cast<unsigned char>(c) - '0');
-    plain &= digit < 10 || c == ' ';
-    digits_value = digit < 10 ? digits_value * 10 + static_cast<int>(digit) : digits_value;
-  }
-  if (plain) {
-    if (digits_value > highest_conference_number) return std::nullopt;
-    return ConferenceIndex{digits_value, true};
+  // Nearly every field is digits and blanks, whose value is read without the general reader.
+  if (const auto plain = digits_and_blanks_value(field)) {
+    if (*plain > highest_conference_number) return std::nullopt;
+    return ConferenceIndex{static_cast<int>(*plain), true};
   }
   const double value = numeric_value(field);
   const auto index = table_index(value, 0, highest_conference_number);

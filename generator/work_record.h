@@ -88,6 +88,21 @@ void write_work_record_line(std::string_view line, const UploadMarkers& markers,
 // The work record as the line of the work file that holds it, without its line end.
 std::string work_record_line(const WorkRecord& record);
 
+// The value of a text of digits and blanks, the blanks skipped, which is its numeric value;
+// nullopt for any other text and for one over 15 characters, whose value may not be exact.
+inline std::optional<std::uint64_t> digits_and_blanks_value(std::string_view text) {
+  constexpr std::size_t longest_exact = 15;
+  std::uint64_t value = 0;
+  bool plain = text.size() <= longest_exact;
+  for (const char c : text) {
+    const auto digit = static_cast<unsigned>(static_cast<unsigned char>(c) - '0');
+    plain &= digit < 10 || c == ' ';
+    value = digit < 10 ? value * 10 + digit : value;
+  }
+  if (!plain) return std::nullopt;
+  return value;
+}
+
 // The conference value of a work record line: the numeric value of its conference field.
 double record_conference_value(std::string_view record_line);
 

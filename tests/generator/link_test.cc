@@ -15,11 +15,8 @@ using testing::read_file;
 using testing::TempDirectory;
 using testing::write_file;
 
-PositionList pre_files(std::initializer_list<const char*> names) {
-  PositionList list{};
-  std::size_t position = 0;
-  for (const char* name : names) list[position++] = name;
-  return list;
+std::vector<std::string> pre_files(std::initializer_list<const char*> names) {
+  return {names.begin(), names.end()};
 }
 
 std::size_t entries_in(const std::filesystem::path& directory) {
@@ -37,12 +34,12 @@ TEST(ChartFileName, PadsListNumberToThreeDigits) {
 
 TEST(LinkSources, KeepThePreFileAtPositionOneEvenWhenEmpty) {
   using Sources = std::vector<std::string>;
-  EXPECT_EQ(link_sources(pre_files({}), 0), (Sources{"KORVANIX.DEL"}));
-  EXPECT_EQ(link_sources(pre_files({"A.ANS", "B.TXT"}), 2),
+  EXPECT_EQ(link_sources(pre_files({})), (Sources{"KORVANIX.DEL"}));
+  EXPECT_EQ(link_sources(pre_files({"A.ANS", "B.TXT"})),
             (Sources{"A.ANS", "B.TXT", "KORVANIX.DEL"}));
-  EXPECT_EQ(link_sources(pre_files({"", "", "B.TXT"}), 3), (Sources{"", "B.TXT", "KORVANIX.DEL"}));
-  EXPECT_EQ(link_sources(pre_files({""}), 1), (Sources{"", "KORVANIX.DEL"}));
-  EXPECT_EQ(link_sources(pre_files({"A.ANS", "B.TXT"}), 1), (Sources{"A.ANS", "KORVANIX.DEL"}));
+  EXPECT_EQ(link_sources(pre_files({"", "", "B.TXT"})), (Sources{"", "B.TXT", "KORVANIX.DEL"}));
+  EXPECT_EQ(link_sources(pre_files({""})), (Sources{"", "KORVANIX.DEL"}));
+  EXPECT_EQ(link_sources(pre_files({"A.ANS"})), (Sources{"A.ANS", "KORVANIX.DEL"}));
 }
 
 TEST(LinkChart, JoinsPreFilesUpToTheirEndOfFileMarkThenTheChart) {
@@ -53,7 +50,7 @@ TEST(LinkChart, JoinsPreFilesUpToTheirEndOfFileMarkThenTheChart) {
   write_file("plain.txt", "plain\r\n");
   write_file("KORVANIX.DEL", "chart\r\n\x01\r\n");
   std::ostringstream diagnostics;
-  link_chart(7, pre_files({"art\\head.ans", "PLAIN.TXT"}), 2, diagnostics);
+  link_chart(7, pre_files({"art\\head.ans", "PLAIN.TXT"}), diagnostics);
   EXPECT_EQ(read_file("KORVANIX.007"), "head\r\nplain\r\nchart\r\n\x01\r\n");
   EXPECT_FALSE(std::filesystem::exists("KORVANIX.DEL"));
   EXPECT_EQ(diagnostics.str(), "");
@@ -66,7 +63,7 @@ TEST(LinkChart, ReportsAndSkipsSourcesThatCannotBeRead) {
   write_file("KORVANIX.DEL", "chart");
   testing::ScopedEnvironment no_drive("KORVANIX_DRIVE_Q", nullptr);
   std::ostringstream diagnostics;
-  link_chart(5, pre_files({"", "NOPE.ANS", "ADIR", "Q:\\X.ANS", "B.TXT"}), 5, diagnostics);
+  link_chart(5, pre_files({"", "NOPE.ANS", "ADIR", "Q:\\X.ANS", "B.TXT"}), diagnostics);
   EXPECT_EQ(read_file("KORVANIX.005"), "bchart");
   EXPECT_EQ(diagnostics.str(),
             "File not found - \n"
@@ -80,7 +77,7 @@ TEST(LinkChart, ReplacesTheChartFileUnderItsOwnSpellingAndLeavesNothingElse) {
   write_file("korvanix.012", "old chart, longer than the new one");
   write_file("KORVANIX.DEL", "new");
   std::ostringstream diagnostics;
-  link_chart(12, pre_files({}), 0, diagnostics);
+  link_chart(12, pre_files({}), diagnostics);
   EXPECT_EQ(read_file("korvanix.012"), "new");
   EXPECT_EQ(entries_in("."), 1u);
 }
@@ -89,10 +86,10 @@ TEST(LinkChart, DoesNothingWithoutTemporaryChartFile) {
   TempDirectory directory;
   write_file("A.ANS", "a");
   std::ostringstream diagnostics;
-  link_chart(no_chart_list_number, pre_files({"A.ANS"}), 1, diagnostics);
+  link_chart(no_chart_list_number, pre_files({"A.ANS"}), diagnostics);
   EXPECT_EQ(entries_in("."), 1u);
   std::filesystem::create_directory("KORVANIX.DEL");
-  link_chart(no_chart_list_number, pre_files({"A.ANS"}), 1, diagnostics);
+  link_chart(no_chart_list_number, pre_files({"A.ANS"}), diagnostics);
   EXPECT_EQ(entries_in("."), 2u);
   EXPECT_EQ(diagnostics.str(), "");
 }
@@ -102,7 +99,7 @@ TEST(LinkChart, LeftOverTemporaryChartFileBecomesTheNoChartFile) {
   write_file("A.ANS", "a");
   write_file("korvanix.del", "left over");
   std::ostringstream diagnostics;
-  link_chart(no_chart_list_number, pre_files({"A.ANS"}), 1, diagnostics);
+  link_chart(no_chart_list_number, pre_files({"A.ANS"}), diagnostics);
   EXPECT_EQ(read_file("KORVANIX.0-2"), "aleft over");
   EXPECT_FALSE(std::filesystem::exists("korvanix.del"));
 }
@@ -112,25 +109,24 @@ TEST(LinkChart, ChartFileThatCannotBeWrittenIsARunTimeError) {
   std::filesystem::create_directory("KORVANIX.003");
   write_file("KORVANIX.DEL", "chart");
   std::ostringstream diagnostics;
-  EXPECT_THROW(link_chart(3, pre_files({}), 0, diagnostics), RunTimeError);
+  EXPECT_THROW(link_chart(3, pre_files({}), diagnostics), RunTimeError);
   EXPECT_TRUE(std::filesystem::is_directory("KORVANIX.003"));
   EXPECT_EQ(entries_in("."), 2u);
 }
 
 // Runs the linking step for `chart` as the list loop does, with KORVANIX.DEL found by its name.
-std::string write_and_link(int list_number, std::string_view chart, const PositionList& pre_file_list,
-                           int pre_file_count) {
+std::string write_and_link(int list_number, std::string_view chart,
+                           const std::vector<std::string>& pre_file_list) {
   std::ostringstream diagnostics;
-  write_and_link_chart(list_number, chart, resolve_dos_name("KORVANIX.DEL"), pre_file_list,
-                       pre_file_count, diagnostics);
+  ChartFiles().make(list_number, chart, pre_file_list, diagnostics);
   return diagnostics.str();
 }
 
 TEST(WriteAndLinkChart, ChartAloneBecomesTheChartFileUnderItsOwnSpelling) {
   TempDirectory directory;
   write_file("korvanix.012", "old chart, longer than the new one");
-  EXPECT_EQ(write_and_link(12, "chart 12\r\n", pre_files({}), 0), "");
-  EXPECT_EQ(write_and_link(7, "chart 7\r\n", pre_files({}), 0), "");
+  EXPECT_EQ(write_and_link(12, "chart 12\r\n", pre_files({})), "");
+  EXPECT_EQ(write_and_link(7, "chart 7\r\n", pre_files({})), "");
   EXPECT_EQ(read_file("korvanix.012"), "chart 12\r\n");
   EXPECT_EQ(read_file("KORVANIX.007"), "chart 7\r\n");
   EXPECT_EQ(entries_in("."), 2u);
@@ -141,14 +137,14 @@ TEST(WriteAndLinkChart, PreFilesGoThroughTheLinkingStepAndALinkAtTheTemporaryCha
   write_file("HEAD.ANS",
              "head\r\n\x1A"
              "SAUCE00");
-  EXPECT_EQ(write_and_link(5, "chart\r\n", pre_files({"head.ans", "NOPE.ANS"}), 2),
+  EXPECT_EQ(write_and_link(5, "chart\r\n", pre_files({"head.ans", "NOPE.ANS"})),
             "File not found - NOPE.ANS\n");
   EXPECT_EQ(read_file("KORVANIX.005"), "head\r\nchart\r\n");
   // A link left where KORVANIX.DEL belongs is removed, not written through: the file it points
   // to keeps its bytes.
   write_file("ELSEWHERE.TXT", "kept\r\n");
   std::filesystem::create_symlink("ELSEWHERE.TXT", "KORVANIX.DEL");
-  EXPECT_EQ(write_and_link(6, "chart 6\r\n", pre_files({}), 0), "");
+  EXPECT_EQ(write_and_link(6, "chart 6\r\n", pre_files({})), "");
   EXPECT_EQ(read_file("KORVANIX.006"), "chart 6\r\n");
   EXPECT_FALSE(std::filesystem::is_symlink("KORVANIX.006"));
   EXPECT_EQ(read_file("ELSEWHERE.TXT"), "kept\r\n");
@@ -160,7 +156,7 @@ TEST(WriteAndLinkChart, ChartFileNameTakenByADirectoryKeepsTheTemporaryChartFile
   TempDirectory directory;
   write_file("KORVANIX.003/INSIDE.TXT", "kept");
   try {
-    write_and_link(3, "chart\r\n", pre_files({}), 0);
+    write_and_link(3, "chart\r\n", pre_files({}));
     FAIL();
   } catch (const RunTimeError& error) {
     EXPECT_EQ(error.name(), error_name::path_file_access_error);
@@ -180,10 +176,10 @@ TEST(ChartFiles, MakeEachListsChartFileUnderTheSpellingThatWasThereOrAsNamed) {
   std::ostringstream diagnostics;
   for (const int list_number : {0, 7, 12, 7}) {
     chart_files.make(list_number, "chart " + std::to_string(list_number) + "\r\n", pre_files({}),
-                     0, diagnostics);
+                     diagnostics);
   }
   write_file("HEAD.ANS", "head\r\n");
-  chart_files.make(12, "chart 12 again\r\n", pre_files({"HEAD.ANS"}), 1, diagnostics);
+  chart_files.make(12, "chart 12 again\r\n", pre_files({"HEAD.ANS"}), diagnostics);
   EXPECT_EQ(read_file("KORVANIX.000"), "chart 0\r\n");
   EXPECT_EQ(read_file("Korvanix.000"), "old main");
   EXPECT_EQ(read_file("KORVANIX.007"), "chart 7\r\n");
