@@ -286,10 +286,6 @@ void append_open_text_file(const platform::FileHandle& file, std::string_view do
 
 }  // namespace
 
-void append_text_file(std::string_view dos_name, OutputFile& out) {
-  append_open_text_file(open_for_reading(dos_name), dos_name, out);
-}
-
 std::optional<RunTimeError> append_readable_text_file(std::string_view dos_name, OutputFile& out) {
   auto opened = open_regular_file(dos_name);
   if (auto* error = std::get_if<RunTimeError>(&opened)) return std::move(*error);

@@ -147,11 +147,9 @@ void replace_file_atomically(std::string_view dos_name,
 std::optional<RunTimeError> reading_error(std::string_view dos_name);
 
 // Appends the file `dos_name` to `out` as text files are joined: up to, not including, its first
-// 0x1A byte, or whole when it has none, through a bounded buffer.
-void append_text_file(std::string_view dos_name, OutputFile& out);
-
-// As append_text_file, opening the file once: the error that opening it gives ("File not found",
-// ...), with nothing appended, or nullopt once it is appended. A read that fails later throws.
+// 0x1A byte, or whole when it has none, through a bounded buffer. Gives the error that opening
+// it gives ("File not found", ...), with nothing appended, or nullopt once it is appended. A read
+// that fails later throws.
 std::optional<RunTimeError> append_readable_text_file(std::string_view dos_name, OutputFile& out);
 
 // Deletes the file `dos_name`; "File not found" when there is none.

@@ -68,7 +68,7 @@ class WorkFileWriter {
   WorkFileWriter(OutputFile& file, WorkRecordTaker* taker) : file_(file), taker_(taker) {}
 
   inline void write(const UploadLog& log) {
-    const std::size_t size = work_record_size(log.line(), log.markers());
+    const std::size_t size = work_record_size(log.markers());
     const std::size_t line_size = size + line_end.size();
     char* const record = file_.extend(line_size);
     write_work_record_line(log.line(), log.markers(), record);

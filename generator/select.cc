@@ -4,7 +4,6 @@
 
 #include "ascii.h"
 #include "numeric_value.h"
-#include "text_file.h"
 #include "work_record.h"
 
 namespace korvanix {
@@ -141,15 +140,6 @@ ChartEntries LatestUploads::chart_entries(int list_number, const WorkFileReader&
     }
   }
   return entries;
-}
-
-LatestUploads select_latest(std::string_view host_directory, const std::vector<int>& list_numbers,
-                            const ConferenceNameTable& table) {
-  LatestUploads latest(list_numbers, table);
-  TextLineReader work_file(std::string(host_directory) + "korvanix.tmp", LongLine::skip);
-  std::string_view record;
-  while (work_file.read_line(record)) latest.take(record, work_file.line_offset());
-  return latest;
 }
 
 }  // namespace korvanix

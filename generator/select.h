@@ -97,9 +97,4 @@ class LatestUploads {
   std::vector<Ring> rings_;
 };
 
-// Reads the work file host_directory + "korvanix.tmp" once and gives the rings of every list in
-// `list_numbers`; chart_entries reads their long records from that file again.
-LatestUploads select_latest(std::string_view host_directory, const std::vector<int>& list_numbers,
-                            const ConferenceNameTable& table);
-
 }  // namespace korvanix

@@ -121,13 +121,11 @@ inline std::size_t number_size_of(std::string_view line, const UploadMarkers& ma
   return size;
 }
 
-inline std::size_t name_size_of(const UploadMarkers& markers) { return uploader_name_size(markers); }
 
 inline std::size_t file_index_of(const UploadMarkers& markers) {
   return markers.upload + upload_marker.size();
 }
 
-inline std::size_t file_size_of(const UploadMarkers& markers) { return file_name_size(markers); }
 
 // Copies `size` bytes. The parts of a record are mostly short, and these are copied here in two
 // fixed-size moves that may overlap, without a call.
@@ -153,69 +151,6 @@ inline void copy_bytes(char* to, const char* from, std::size_t size) {
 
 std::optional<UploadMarkers> find_upload_markers(std::string_view line) {
   return find_markers(line);
-}
-
-UploadFields upload_fields(std::string_view line, const UploadMarkers& markers) {
-  const char* const at = line.data();
-  UploadFields fields;
-  fields.conference_number =
-      std::string_view(at + number_index_of(markers), number_size_of(line, markers));
-  for (int piece = 0; piece < 5; ++piece) {
-    fields.stamp_pieces[piece] = std::string_view(at + stamp_indexes[piece], 2);
-  }
-  fields.uploader_name = std::string_view(at + name_index, name_size_of(markers));
-  fields.file_name = std::string_view(at + file_index_of(markers), file_size_of(markers));
-  return fields;
-}
-
-std::optional<UploadFields> find_upload_fields(std::string_view line) {
-  const auto markers = find_upload_markers(line);
-  if (!markers) return std::nullopt;
-  return upload_fields(line, *markers);
-}
-
-std::optional<WorkRecord> parse_upload_line(std::string_view line) {
-  const auto fields = find_upload_fields(line);
-  if (!fields) return std::nullopt;
-  WorkRecord record;
-  record.conference_field = std::string(fields->conference_number);
-  record.conference_field.resize(conference_field_width, ' ');
-  for (const std::string_view piece : fields->stamp_pieces) record.stamp += piece;
-  record.uploader_name = std::string(fields->uploader_name);
-  record.file_name = std::string(fields->file_name);
-  return record;
-}
-
-void append_work_record_line(const UploadFields& fields, std::string& out) {
-  const std::size_t start = out.size();
-  out.resize(start + work_record_size(fields));
-  write_work_record_line(fields, out.data() + start);
-}
-
-void write_work_record_line(const UploadFields& fields, char* out) {
-  std::memset(out, ' ', conference_field_width);
-  fields.conference_number.copy(out, conference_field_width);
-  out += conference_field_width;
-  for (const std::string_view piece : fields.stamp_pieces) {
-    if (piece.size() == 2) {
-      std::memcpy(out, piece.data(), 2);
-      out += 2;
-    } else {
-      out += piece.copy(out, 2);
-    }
-  }
-  out += fields.uploader_name.copy(out, fields.uploader_name.size());
-  *out++ = work_record_separator;
-  fields.file_name.copy(out, fields.file_name.size());
-}
-
-std::string work_record_line(const WorkRecord& record) {
-  return record.conference_field + record.stamp + record.uploader_name + work_record_separator +
-         record.file_name;
-}
-
-double record_conference_value(std::string_view record_line) {
-  return fast_numeric_value(columns(record_line, 1, conference_field_width));
 }
 
 std::optional<ConferenceIndex> record_conference_index(std::string_view record_line) {
@@ -274,11 +209,11 @@ void write_work_record_line(std::string_view line, const UploadMarkers& markers,
     std::memcpy(out, at + index, 2);
     out += 2;
   }
-  const std::size_t name_size = name_size_of(markers);
+  const std::size_t name_size = uploader_name_size(markers);
   copy_bytes(out, at + name_index, name_size);
   out += name_size;
   *out++ = work_record_separator;
-  copy_bytes(out, at + file_index_of(markers), file_size_of(markers));
+  copy_bytes(out, at + file_index_of(markers), file_name_size(markers));
 }
 
 }  // namespace korvanix

@@ -1,6 +1,6 @@
 #pragma once
 // The host's upload-log lines and the work records of KORVANIX.TMP: which lines are uploads, how
-// one is cut into its parts, and how a record is written and read again.
+// a record is written from one, and how a record's fields are read again.
 
 #include <algorithm>
 #include <cstdint>
@@ -15,19 +15,6 @@ inline constexpr std::size_t conference_field_width = 3;
 inline constexpr std::size_t stamp_width = 10;
 inline constexpr std::size_t uploader_name_limit = 21;
 
-// The parts of one upload line, viewing the line they were cut from.
-struct UploadFields {
-  std::string_view conference_number;  // 0 to 3 characters
-  std::string_view stamp_pieces[5];    // year, month, day, hour, minute
-  std::string_view uploader_name;      // 0 to 21 characters
-  std::string_view file_name;
-};
-
-// The parts of `line` when it is an upload line that keeps the layout: " up " at column 21 or
-// later, "conf:" at least 5 columns after it, and a conference number of at most 3 characters
-// (up to the first blank after "conf:", or the line end). nullopt for every other line.
-std::optional<UploadFields> find_upload_fields(std::string_view line);
-
 // Where the markers of an upload line start, counted from 0: the first " up " and the first
 // "conf:". With the line they give all its parts, so a hot loop need not cut them out.
 struct UploadMarkers {
@@ -36,11 +23,10 @@ struct UploadMarkers {
   bool operator==(const UploadMarkers&) const = default;
 };
 
-// The markers of `line` when find_upload_fields gives its parts; nullopt when it gives none.
+// The markers of `line` when it is an upload line that keeps the layout: " up " at column 21 or
+// later, "conf:" at least 5 columns after it, and a conference number of at most 3 characters
+// (up to the first blank after "conf:", or the line end). nullopt for every other line.
 std::optional<UploadMarkers> find_upload_markers(std::string_view line);
-
-// The parts of the upload line `line`, whose markers find_upload_markers gave.
-UploadFields upload_fields(std::string_view line, const UploadMarkers& markers);
 
 // The lengths of the uploader name (from column 21 up to the marker, at most 21 characters) and
 // of the file name (after the marker up to the character before "conf:") of an upload line.
@@ -53,40 +39,16 @@ inline std::size_t file_name_size(const UploadMarkers& markers) {
   return markers.conference - markers.upload - marker_and_blank;
 }
 
-struct WorkRecord {
-  std::string conference_field;  // the conference number, padded with blanks to 3 characters
-  std::string stamp;             // year, month, day, hour and minute, 10 characters
-  std::string uploader_name;
-  std::string file_name;
-
-  bool operator==(const WorkRecord&) const = default;
-};
-
-// The work record of an upload line; nullopt where find_upload_fields gives none.
-std::optional<WorkRecord> parse_upload_line(std::string_view line);
-
-// Appends the work record line of `fields` (no line end) to `out`.
-void append_work_record_line(const UploadFields& fields, std::string& out);
-
-// The length of the work record line of `fields`, without its line end.
-inline std::size_t work_record_size(const UploadFields& fields) {
-  return conference_field_width + stamp_width + fields.uploader_name.size() + 1 +
-         fields.file_name.size();
-}
-
-// Writes the work record line of `fields` (no line end) to the work_record_size(fields) bytes at
-// `out`, for a writer that builds the record in place.
-void write_work_record_line(const UploadFields& fields, char* out);
-
-// As work_record_size and write_work_record_line for the parts of an upload line and its markers.
-inline std::size_t work_record_size(std::string_view, const UploadMarkers& markers) {
+// The length of the work record line of an upload line with these markers, without its line
+// end: the conference field, the stamp, the uploader name, 0xFF and the file name.
+inline std::size_t work_record_size(const UploadMarkers& markers) {
   return conference_field_width + stamp_width + uploader_name_size(markers) + 1 +
          file_name_size(markers);
 }
-void write_work_record_line(std::string_view line, const UploadMarkers& markers, char* out);
 
-// The work record as the line of the work file that holds it, without its line end.
-std::string work_record_line(const WorkRecord& record);
+// Writes the work record line of the upload line `line`, whose markers find_upload_markers gave,
+// to the work_record_size(markers) bytes at `out`, for a writer that builds it in place.
+void write_work_record_line(std::string_view line, const UploadMarkers& markers, char* out);
 
 // The value of a text of digits and blanks, the blanks skipped, which is its numeric value;
 // nullopt for any other text and for one over 15 characters, whose value may not be exact.
@@ -102,9 +64,6 @@ inline std::optional<std::uint64_t> digits_and_blanks_value(std::string_view tex
   if (!plain) return std::nullopt;
   return value;
 }
-
-// The conference value of a work record line: the numeric value of its conference field.
-double record_conference_value(std::string_view record_line);
 
 // The conference name table index of a work record line: its conference value rounded to the
 // nearest whole number (a half to the even one), and whether the value is that number exactly;

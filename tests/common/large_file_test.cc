@@ -39,7 +39,7 @@ TEST(LargeFiles, AreFoundListedOpenedReadAndReplaced) {
   EXPECT_EQ(read_file_range("big.ans", large_file_size - 7, 7), "SAUCE00");
 
   OutputFile joined(resolve_dos_name("JOINED.ANS"), "JOINED.ANS");
-  append_text_file("big.ans", joined);
+  EXPECT_FALSE(append_readable_text_file("big.ans", joined).has_value());
   joined.close();
   EXPECT_EQ(read_file("JOINED.ANS"), "\x1b[1mHEAD\r\nline 2\r\n");
 

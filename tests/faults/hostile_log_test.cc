@@ -1,8 +1,9 @@
 // An upload log no host would write: a million lines of random bytes with every kind of line
 // end, upload lines with NUL and 0xFF bytes in their names, lines of 1 MiB, and a tail behind
 // the end-of-file mark. korvanix must neither crash nor lose its way: the work file holds
-// exactly the records of the upload lines that are not too long, and every chart is the one
-// those records give.
+// exactly the records of the upload lines that are not too long, as plain searches of each line
+// cut them, and every chart shows the ten entries that the selection's reference model picks
+// from those records.
 
 #include <cstdint>
 #include <fstream>
@@ -11,9 +12,8 @@
 #include "chart.h"
 #include "link.h"
 #include "run.h"
-#include "select.h"
+#include "support/upload_model.h"
 #include "text_file.h"
-#include "work_record.h"
 
 namespace korvanix::faults {
 namespace {
@@ -109,14 +109,14 @@ TEST(HostileLog, GivesExactlyTheRecordsAndChartsOfItsUploadLines) {
 
   const GeneratorConfig config = read_generator_config(board.board_file("KORVANIX.CFG"));
   const std::vector<int> list_numbers = lists_to_make(config);
-  LatestUploads latest(list_numbers, config.conference_name_table);
-  for (const std::string& record : split_text_lines(records)) latest.take(record);
+  const std::vector<std::string> record_lines = split_text_lines(records);
   for (const int list_number : list_numbers) {
     SCOPED_TRACE(list_number);
     const std::string chart = board.board_file(chart_file_name(list_number));
     EXPECT_TRUE(ends_in_whole_chart(chart));
-    EXPECT_TRUE(chart == render_chart(list_number, latest.chart_entries(list_number), config,
-                                      default_board_name));
+    const ChartEntries expected =
+        expected_entries(list_number, record_lines, config.conference_name_table);
+    EXPECT_TRUE(chart == render_chart(list_number, expected, config, default_board_name));
   }
   EXPECT_NE(board.board_file("KORVANIX.005").find("NEWEST.ZIP"), std::string::npos);
   EXPECT_EQ(board.board_file("KORVANIX.005").find("HIDDEN.ZIP"), std::string::npos);

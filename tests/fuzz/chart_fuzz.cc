@@ -15,6 +15,7 @@
 #include "run.h"
 #include "run_time_error.h"
 #include "select.h"
+#include "support/upload_model.h"
 #include "text_file.h"
 #include "work_record.h"
 
@@ -119,8 +120,8 @@ extern "C" int LLVMFuzzerTestOneInput(const unsigned char* data, std::size_t siz
 
   korvanix::LatestUploads latest(list_numbers, config.conference_name_table);
   for (const std::string& line : korvanix::split_text_lines(log_text)) {
-    if (const auto record = korvanix::parse_upload_line(line)) {
-      latest.take(korvanix::work_record_line(*record));
+    if (const auto record = korvanix::written_record_line(line)) {
+      latest.take(*record);
     }
   }
   static const GeneratorConfig no_config;

@@ -14,39 +14,14 @@
 #include "fuzz_check.h"
 #include "numeric_value.h"
 #include "select.h"
-#include "sort_key_model.h"
+#include "support/sort_key_model.h"
+#include "support/upload_model.h"
 #include "text_file.h"
 #include "work_record.h"
 
 namespace {
 
 std::string log_path;
-
-// The parts of an upload line, found with plain searches of the whole line.
-struct ExpectedRecord {
-  std::size_t marker, conference;
-  std::string conference_number, stamp, uploader_name, file_name;
-};
-
-std::optional<ExpectedRecord> expected_record(const std::string& line) {
-  const std::size_t marker = line.find(" up ");
-  const std::size_t conference = line.find("conf:");
-  if (marker == std::string::npos || conference == std::string::npos) return std::nullopt;
-  if (marker < 20 || conference < marker + 5) return std::nullopt;
-  const std::size_t number_start = conference + 5;
-  const std::size_t blank = line.find(' ', number_start);
-  const std::string number =
-      line.substr(number_start, blank == std::string::npos ? std::string::npos : blank - number_start);
-  if (number.size() > 3) return std::nullopt;
-  ExpectedRecord record;
-  record.marker = marker;
-  record.conference = conference;
-  record.conference_number = number;
-  for (const std::size_t column : {3, 6, 9, 12, 15}) record.stamp += line.substr(column - 1, 2);
-  record.uploader_name = line.substr(20, std::min<std::size_t>(marker - 20, 21));
-  record.file_name = line.substr(marker + 4, conference - marker - 5);
-  return record;
-}
 
 std::vector<std::string> lines_through_reader(std::string_view content) {
   {
@@ -63,27 +38,13 @@ std::vector<std::string> lines_through_reader(std::string_view content) {
 
 void check_line(const std::string& line) {
   const auto record = korvanix::parse_upload_line(line);
-  const auto expected = expected_record(line);
-  FUZZ_CHECK(record.has_value() == expected.has_value());
-  FUZZ_CHECK(korvanix::find_upload_markers(line).has_value() == expected.has_value());
+  const auto markers = korvanix::find_upload_markers(line);
+  FUZZ_CHECK(markers.has_value() == record.has_value());
   if (!record) return;
-  std::string padded = expected->conference_number;
-  padded.resize(3, ' ');
-  FUZZ_CHECK(record->conference_field == padded);
-  FUZZ_CHECK(record->stamp == expected->stamp);
-  FUZZ_CHECK(record->uploader_name == expected->uploader_name);
-  FUZZ_CHECK(record->file_name == expected->file_name);
+  FUZZ_CHECK(markers->upload == line.find(" up ") && markers->conference == line.find("conf:"));
 
   const std::string record_line = korvanix::work_record_line(*record);
-  std::string appended;
-  korvanix::append_work_record_line(*korvanix::find_upload_fields(line), appended);
-  FUZZ_CHECK(appended == record_line);
-  const auto markers = korvanix::find_upload_markers(line);
-  FUZZ_CHECK(markers.has_value());
-  FUZZ_CHECK(markers->upload == expected->marker && markers->conference == expected->conference);
-  std::string in_place(korvanix::work_record_size(line, *markers), '\0');
-  korvanix::write_work_record_line(line, *markers, in_place.data());
-  FUZZ_CHECK(in_place == record_line);
+  FUZZ_CHECK(korvanix::written_record_line(line) == record_line);
   const double key = korvanix::upload_sort_key(line, *markers);
   FUZZ_CHECK(key == korvanix::record_sort_key(record_line));
   FUZZ_CHECK(key == expected_sort_key(record->stamp));
@@ -92,6 +53,7 @@ void check_line(const std::string& line) {
   // The first 0xFF after the stamp ends the uploader name, so a name that holds none splits back
   // whole; one that holds one gives up its rest to the file name, byte for byte.
   const korvanix::ChartEntry entry = korvanix::split_chart_entry(record_line);
+  FUZZ_CHECK(entry == korvanix::expected_chart_entry(record_line));
   const std::string rest = record->uploader_name + '\xFF' + record->file_name;
   FUZZ_CHECK(entry.uploader_name + '\xFF' + entry.file_name == rest);
   FUZZ_CHECK(entry.uploader_name.find('\xFF') == std::string::npos);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "support/select_latest.h"
 #include "support/temp_directory.h"
 
 namespace korvanix {

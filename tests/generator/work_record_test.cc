@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include "support/sort_key_model.h"
+#include "support/upload_model.h"
+
 namespace korvanix {
 namespace {
 
@@ -10,18 +13,15 @@ std::string upload_line(std::string_view name_and_rest) {
   return "U 95-12-31 23:59 #1 " + std::string(name_and_rest);
 }
 
-TEST(ParseUploadLine, CutsALogLineIntoItsRecord) {
+TEST(WriteWorkRecordLine, CutsALogLineIntoItsRecord) {
   const std::string line = upload_line("JANE DOE up DOOM.ZIP conf:5 1234b 28800bps");
   ASSERT_EQ(line.find(" up "), 28u);  // columns 29 to 32
-  const auto record = parse_upload_line(line);
-  ASSERT_TRUE(record);
-  EXPECT_EQ(*record, (WorkRecord{"5  ", "9512312359", "JANE DOE", "DOOM.ZIP"}));
-  EXPECT_EQ(work_record_line(*record),
+  EXPECT_EQ(written_record_line(line),
             "5  9512312359JANE DOE\xFF"
             "DOOM.ZIP");
 }
 
-TEST(ParseUploadLine, FieldsFollowTheColumnsOfTheLog) {
+TEST(WriteWorkRecordLine, FieldsFollowTheColumnsOfTheLog) {
   const struct {
     std::string line;
     WorkRecord record;
@@ -40,16 +40,12 @@ TEST(ParseUploadLine, FieldsFollowTheColumnsOfTheLog) {
       {upload_line(std::string("\x8E\0z up \xFE.ZIP conf:3 ", 20)),
        {"3  ", "9512312359", std::string("\x8E\0z", 3), "\xFE.ZIP"}},
   };
-  for (const auto& c : cases) {
-    const auto record = parse_upload_line(c.line);
-    ASSERT_TRUE(record) << c.line;
-    EXPECT_EQ(*record, c.record) << c.line;
-  }
+  for (const auto& c : cases) EXPECT_EQ(written_record_line(c.line), work_record_line(c.record)) << c.line;
 }
 
 // The markers are looked for sixteen bytes at a time; wherever they and bytes like their own
 // fall in those blocks, and however the line ends, the record is the same.
-TEST(ParseUploadLine, FindsTheMarkersWhereverTheyStand) {
+TEST(WriteWorkRecordLine, FindsTheMarkersWhereverTheyStand) {
   for (std::size_t name_size = 0; name_size <= 40; ++name_size) {
     for (std::size_t tail_size = 0; tail_size <= 17; ++tail_size) {
       std::string name;
@@ -57,14 +53,14 @@ TEST(ParseUploadLine, FindsTheMarkersWhereverTheyStand) {
       const std::string file = "F" + std::string(name_size % 5, 'f') + ".ZIP";
       const std::string tail = " " + std::string(tail_size, 'f');
       const std::string line = upload_line(name + " up " + file + " conf:12" + tail);
-      const auto record = parse_upload_line(line);
-      ASSERT_TRUE(record) << line;
-      EXPECT_EQ(*record, (WorkRecord{"12 ", "9512312359", name.substr(0, 21), file})) << line;
+      EXPECT_EQ(written_record_line(line),
+                work_record_line({"12 ", "9512312359", name.substr(0, 21), file}))
+          << line;
     }
   }
 }
 
-TEST(ParseUploadLine, SkipsLinesThatAreNoUploadOrBreakTheLayout) {
+TEST(FindUploadMarkers, SkipsLinesThatAreNoUploadOrBreakTheLayout) {
   const std::string lines[] = {
       upload_line("Ann dn A.ZIP conf:1 "),
       upload_line("Ann UP A.ZIP conf:1 "),
@@ -76,17 +72,27 @@ TEST(ParseUploadLine, SkipsLinesThatAreNoUploadOrBreakTheLayout) {
       "up",
       "",
   };
-  for (const std::string& line : lines) EXPECT_FALSE(parse_upload_line(line)) << line;
+  for (const std::string& line : lines) EXPECT_FALSE(find_upload_markers(line)) << line;
 }
 
-TEST(AppendWorkRecordLine, WritesWhatWorkRecordLineWrites) {
-  for (const std::string& line : {upload_line("Ann up A.ZIP conf:12 x"), upload_line(" up  conf: "),
-                                  upload_line("A very long uploader name up X conf:200")}) {
-    const auto fields = find_upload_fields(line);
-    ASSERT_TRUE(fields);
-    std::string appended = "kept";
-    append_work_record_line(*fields, appended);
-    EXPECT_EQ(appended, "kept" + work_record_line(*parse_upload_line(line)));
+// The record is written in place in a larger buffer: exactly its own bytes, none around them.
+TEST(WriteWorkRecordLine, WritesItsOwnBytesAndNoMore) {
+  const struct {
+    std::string line;
+    std::string_view record;
+  } cases[] = {
+      {upload_line("Ann up A.ZIP conf:12 x"), "12 9512312359Ann\xFF" "A.ZIP"},
+      {upload_line(" up  conf: "), "   9512312359\xFF"},
+      {upload_line("A very long uploader name up X conf:200"),
+       "2009512312359A very long uploader \xFF" "X"},
+  };
+  for (const auto& c : cases) {
+    const auto markers = find_upload_markers(c.line);
+    ASSERT_TRUE(markers) << c.line;
+    ASSERT_EQ(work_record_size(*markers), c.record.size()) << c.line;
+    std::string buffer(c.record.size() + 8, '#');
+    write_work_record_line(c.line, *markers, buffer.data() + 4);
+    EXPECT_EQ(buffer, "####" + std::string(c.record) + "####") << c.line;
   }
 }
 
@@ -140,8 +146,8 @@ TEST(RecordSortKey, IsTheStampAsAWholeNumberWithTheYears00To79After1999) {
 }
 
 // The hot loop writes records and finds keys from a line's markers alone; that must give the
-// record and key that the parts give.
-TEST(UploadMarkers, GiveTheRecordAndKeyOfTheParts) {
+// record and key that plain searches of the line and the general number reader give.
+TEST(UploadMarkers, GiveTheRecordAndKeyOfTheLine) {
   const std::string lines[] = {
       upload_line("Ann up A.ZIP conf:12 x"),
       upload_line("Ann up A.ZIP conf:200"),
@@ -164,13 +170,10 @@ TEST(UploadMarkers, GiveTheRecordAndKeyOfTheParts) {
   for (const std::string& line : lines) {
     const auto markers = find_upload_markers(line);
     ASSERT_TRUE(markers) << line;
-    const auto fields = find_upload_fields(line);
-    std::string record;
-    append_work_record_line(*fields, record);
-    std::string written(work_record_size(line, *markers), '?');
-    write_work_record_line(line, *markers, written.data());
-    EXPECT_EQ(written, record) << line;
-    EXPECT_EQ(upload_sort_key(line, *markers), record_sort_key(record)) << line;
+    const auto expected = parse_upload_line(line);
+    ASSERT_TRUE(expected) << line;
+    EXPECT_EQ(written_record_line(line), work_record_line(*expected)) << line;
+    EXPECT_EQ(upload_sort_key(line, *markers), expected_sort_key(expected->stamp)) << line;
   }
 }
 
