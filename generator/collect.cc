@@ -17,11 +17,14 @@ namespace korvanix {
 namespace {
 
 constexpr std::size_t work_file_buffer_size = 1024 * 1024;
+// The old work file is deleted by this lower-case spelling: where the directory holds several
+// spellings of the name, the one spelt exactly so is the one that goes.
+constexpr std::string_view deleted_work_file_name = "korvanix.tmp";
 
 // The old work file goes under the name the host deletes it by; the new one is made anew, so it
 // holds this run's records only, even where another spelling of its name was left.
 OutputFile new_work_file(const std::string& host_directory) {
-  delete_entry_if_present(host_directory + "korvanix.tmp");
+  delete_entry_if_present(host_directory + std::string(deleted_work_file_name));
   const std::string name = host_directory + std::string(work_file_name);
   return OutputFile(resolve_dos_name(name), name, work_file_buffer_size);
 }

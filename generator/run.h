@@ -11,6 +11,8 @@
 
 namespace korvanix {
 
+// The generator asks for its configuration in lower case: where the directory holds several
+// spellings of the name, the one spelt exactly so is the one read.
 inline constexpr std::string_view generator_config_file_name = "korvanix.cfg";
 
 // korvanix takes no arguments: everything comes from KORVANIX.CFG and `vantrel`.
