@@ -31,7 +31,7 @@ std::string conference_number_text_of(std::string_view record) {
 // The slots of `records`, largest key first; a pass exchanges neighbours only where the key
 // before is smaller, so equal keys never change places.
 std::array<std::size_t, chart_rows> newest_first(
-    const std::array<std::string, chart_rows>& records) {
+    const std::array<std::string_view, chart_rows>& records) {
   std::array<double, chart_rows> keys{};
   std::array<std::size_t, chart_rows> slots{};
   for (std::size_t slot = 0; slot < chart_rows; ++slot) {
@@ -78,7 +78,7 @@ LatestUploads::LatestUploads(const std::vector<int>& list_numbers,
   rings_.resize(list_numbers.size());
   for (std::size_t ring_index = 0; ring_index < list_numbers.size(); ++ring_index) {
     ring_of_list_.at(static_cast<std::size_t>(list_numbers[ring_index])) = static_cast<int>(ring_index);
-    rings_[ring_index].records.fill(std::string(filler_record));
+    for (auto& record : rings_[ring_index].records) record.assign(filler_record);
   }
   main_ring_ = ring_of_list_[main_list_number];
 }
@@ -129,12 +129,14 @@ void LatestUploads::take(std::string_view record_line, std::uint64_t offset) {
 ChartEntries LatestUploads::chart_entries(int list_number, const WorkFileReader& work_file) const {
   const Ring& ring =
       rings_.at(static_cast<std::size_t>(ring_of_list_.at(static_cast<std::size_t>(list_number))));
-  const std::array<std::size_t, chart_rows> slots = newest_first(ring.records);
+  std::array<std::string_view, chart_rows> records;
+  for (std::size_t slot = 0; slot < chart_rows; ++slot) records[slot] = ring.records[slot].view();
+  const std::array<std::size_t, chart_rows> slots = newest_first(records);
   ChartEntries entries;
   for (std::size_t row = 0; row < chart_rows; ++row) {
     const Place& place = ring.places[slots[row]];
     if (place.size == 0) {
-      entries[row] = split_chart_entry(ring.records[slots[row]]);
+      entries[row] = split_chart_entry(records[slots[row]]);
     } else {
       entries[row] = split_chart_entry(work_file(place.offset, place.size));
     }

@@ -76,9 +76,31 @@ class LatestUploads {
     std::uint64_t offset = 0;
     std::size_t size = 0;
   };
+  // A slot's own copy of its record: a short one, as nearly every one is, in the slot itself, so
+  // taking it is one copy into memory the ring already holds; a longer one in a string.
+  class SlotRecord {
+   public:
+    void assign(std::string_view record) {
+      size_ = record.size();
+      if (size_ <= inline_room) {
+        copy_bytes(inline_.data(), record.data(), size_);
+      } else {
+        overflow_.assign(record);
+      }
+    }
+    std::string_view view() const {
+      return size_ <= inline_room ? std::string_view(inline_.data(), size_) : overflow_;
+    }
+
+   private:
+    static constexpr std::size_t inline_room = 112;
+    std::array<char, inline_room> inline_{};
+    std::size_t size_ = 0;
+    std::string overflow_;
+  };
   // Ten slots, each with its own copy of a record, and where the next record goes.
   struct Ring {
-    std::array<std::string, chart_rows> records;
+    std::array<SlotRecord, chart_rows> records;
     std::array<Place, chart_rows> places;
     int position = 0;
   };

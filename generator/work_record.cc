@@ -127,39 +127,13 @@ inline std::size_t file_index_of(const UploadMarkers& markers) {
 }
 
 
-// Copies `size` bytes. The parts of a record are mostly short, and these are copied here in two
-// fixed-size moves that may overlap, without a call.
-inline void copy_bytes(char* to, const char* from, std::size_t size) {
-  const auto copy_ends = [&](auto piece) {
-    std::memcpy(to, from, sizeof piece);
-    std::memcpy(to + size - sizeof piece, from + size - sizeof piece, sizeof piece);
-  };
-  if (size >= 16 && size <= 32) {
-    copy_ends(std::array<char, 16>{});
-  } else if (size >= 8 && size < 16) {
-    copy_ends(std::uint64_t{});
-  } else if (size >= 4 && size < 8) {
-    copy_ends(std::uint32_t{});
-  } else if (size > 32) {
-    std::memcpy(to, from, size);
-  } else {
-    for (std::size_t at = 0; at < size; ++at) to[at] = from[at];
-  }
-}
-
 }  // namespace
 
 std::optional<UploadMarkers> find_upload_markers(std::string_view line) {
   return find_markers(line);
 }
 
-std::optional<ConferenceIndex> record_conference_index(std::string_view record_line) {
-  const std::string_view field = columns(record_line, 1, conference_field_width);
-  // Nearly every field is digits and blanks, whose value is read without the general reader.
-  if (const auto plain = digits_and_blanks_value(field)) {
-    if (*plain > highest_conference_number) return std::nullopt;
-    return ConferenceIndex{static_cast<int>(*plain), true};
-  }
+std::optional<ConferenceIndex> general_conference_index(std::string_view field) {
   const double value = numeric_value(field);
   const auto index = table_index(value, 0, highest_conference_number);
   if (!index) return std::nullopt;

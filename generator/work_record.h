@@ -3,10 +3,14 @@
 // a record is written from one, and how a record's fields are read again.
 
 #include <algorithm>
+#include <array>
+#include <cstring>
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
+
+#include "config_file.h"
 
 namespace korvanix {
 
@@ -37,6 +41,26 @@ inline std::size_t uploader_name_size(const UploadMarkers& markers) {
 inline std::size_t file_name_size(const UploadMarkers& markers) {
   constexpr std::size_t marker_and_blank = 5;
   return markers.conference - markers.upload - marker_and_blank;
+}
+
+// Copies `size` bytes. Records and their parts are mostly short, and these are copied in two
+// fixed-size moves that may overlap, without a call.
+inline void copy_bytes(char* to, const char* from, std::size_t size) {
+  const auto copy_ends = [&](auto piece) {
+    std::memcpy(to, from, sizeof piece);
+    std::memcpy(to + size - sizeof piece, from + size - sizeof piece, sizeof piece);
+  };
+  if (size >= 16 && size <= 32) {
+    copy_ends(std::array<char, 16>{});
+  } else if (size >= 8 && size < 16) {
+    copy_ends(std::uint64_t{});
+  } else if (size >= 4 && size < 8) {
+    copy_ends(std::uint32_t{});
+  } else if (size > 32) {
+    std::memcpy(to, from, size);
+  } else {
+    for (std::size_t at = 0; at < size; ++at) to[at] = from[at];
+  }
 }
 
 // The length of the work record line of an upload line with these markers, without its line
@@ -72,7 +96,16 @@ struct ConferenceIndex {
   int index;
   bool exact;
 };
-std::optional<ConferenceIndex> record_conference_index(std::string_view record_line);
+std::optional<ConferenceIndex> general_conference_index(std::string_view field);
+inline std::optional<ConferenceIndex> record_conference_index(std::string_view record_line) {
+  const std::string_view field = record_line.substr(0, conference_field_width);
+  // Nearly every field is digits and blanks, whose value is read without the general reader.
+  if (const auto plain = digits_and_blanks_value(field)) {
+    if (*plain > highest_conference_number) return std::nullopt;
+    return ConferenceIndex{static_cast<int>(*plain), true};
+  }
+  return general_conference_index(field);
+}
 
 // The sort key of a stamp, so a larger key is a later upload: its numeric value, and 10^10 more
 // when its year (characters 1-2) is the digits 00-79 and its month (3-4) the digits 01-12, since
