@@ -10,7 +10,7 @@
 #include <string>
 #include <string_view>
 
-#include "config_file.h"
+#include "config_tables.h"
 
 namespace korvanix {
 
