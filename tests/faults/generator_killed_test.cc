@@ -111,12 +111,8 @@ TEST_P(KilledGenerator, ReadersSeeWholeChartsAndTheNextRunLeavesWhatACleanRunLea
                                  << " bytes";
 }
 
-INSTANTIATE_TEST_SUITE_P(PreFiles, KilledGenerator,
-                         ::testing::Values(std::vector<std::string>{"HEAD.ANS"},
-                                           std::vector<std::string>{}),
-                         [](const auto& info) {
-                           return info.param.empty() ? "ChartAlone" : "BehindAPreFile";
-                         });
+INSTANTIATE_TEST_SUITE_P(PreFiles, KilledGenerator, ::testing::ValuesIn(pre_file_variants),
+                         pre_file_variant_name);
 
 }  // namespace
 }  // namespace korvanix::faults

@@ -146,12 +146,8 @@ TEST_P(SignalledGenerator, RemovesItsTemporaryFilesEndsByTheSignalAndKeepsUnrepl
   EXPECT_EQ(differences(clean, tree()), "");
 }
 
-INSTANTIATE_TEST_SUITE_P(PreFiles, SignalledGenerator,
-                         ::testing::Values(std::vector<std::string>{"HEAD.ANS"},
-                                           std::vector<std::string>{}),
-                         [](const auto& info) {
-                           return info.param.empty() ? "ChartAlone" : "BehindAPreFile";
-                         });
+INSTANTIATE_TEST_SUITE_P(PreFiles, SignalledGenerator, ::testing::ValuesIn(pre_file_variants),
+                         pre_file_variant_name);
 
 }  // namespace
 }  // namespace korvanix::faults
