@@ -5,13 +5,8 @@
 # Arguments: the source tree.
 set -u
 source_dir=$1
-scratch=$(mktemp -d "${TMPDIR:-/tmp}/korvanix-build-script.XXXXXX")
-trap 'rm -rf "$scratch"' EXIT
-failures=0
-fail() {
-  printf 'FAIL %s\n' "$1"
-  failures=$((failures + 1))
-}
+. "$(dirname "$0")/../support/script_checks.sh"
+make_scratch korvanix-build-script
 
 mkdir -p "$scratch/tree/scripts"
 cp "$source_dir/scripts/build.sh" "$scratch/tree/scripts/"

@@ -7,13 +7,8 @@
 # Arguments: cpack, build dir, source dir, version.
 set -u
 cpack=$1 build=$2 source=$3 version=$4
-scratch=$(mktemp -d "${TMPDIR:-/tmp}/korvanix-package.XXXXXX")
-trap 'rm -rf "$scratch"' EXIT
-failures=0
-fail() {
-  printf 'FAIL %s\n' "$1"
-  failures=$((failures + 1))
-}
+. "$(dirname "$0")/../support/script_checks.sh"
+make_scratch korvanix-package
 for tool in dpkg-deb dpkg-shlibdeps lintian; do
   command -v "$tool" >/dev/null || { echo "missing $tool: run scripts/install-packages.sh --tests"; exit 1; }
 done

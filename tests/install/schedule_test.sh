@@ -11,13 +11,8 @@
 # line and the service then start korvanix through it.
 set -u
 cmake=$1 build=$2 bindir=$3 mandir=$4 datadir=$5
-scratch=$(mktemp -d "${TMPDIR:-/tmp}/korvanix-schedule.XXXXXX")
-trap 'rm -rf "$scratch"' EXIT
-failures=0
-fail() {
-  printf 'FAIL %s\n' "$1"
-  failures=$((failures + 1))
-}
+. "$(dirname "$0")/../support/script_checks.sh"
+make_scratch korvanix-schedule
 command -v systemd-analyze >/dev/null || { echo "missing systemd-analyze: run scripts/install-packages.sh --tests"; exit 1; }
 
 prefix=$scratch/prefix

@@ -4,13 +4,8 @@
 # Arguments: cmake, the source tree.
 set -u
 cmake=$1 source_dir=$2
-scratch=$(mktemp -d "${TMPDIR:-/tmp}/korvanix-without-gtest.XXXXXX")
-trap 'rm -rf "$scratch"' EXIT
-failures=0
-fail() {
-  printf 'FAIL %s\n' "$1"
-  failures=$((failures + 1))
-}
+. "$(dirname "$0")/../support/script_checks.sh"
+make_scratch korvanix-without-gtest
 
 output=$("$cmake" -S "$source_dir" -B "$scratch/build" -DCMAKE_DISABLE_FIND_PACKAGE_GTest=ON 2>&1) ||
   { printf '%s\n' "$output"; echo "FAIL configure without GoogleTest"; exit 1; }

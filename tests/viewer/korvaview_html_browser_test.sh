@@ -6,13 +6,8 @@
 set -u
 korvaview=$1 chart=$2
 command -v chromium >/dev/null || { echo "missing chromium: run scripts/install-packages.sh"; exit 1; }
-scratch=$(mktemp -d "${TMPDIR:-/tmp}/korvaview-html.XXXXXX")
-trap 'rm -rf "$scratch"' EXIT
-failures=0
-fail() {
-  printf 'FAIL %s\n' "$1"
-  failures=$((failures + 1))
-}
+. "$(dirname "$0")/../support/script_checks.sh"
+make_scratch korvaview-html
 
 # The DOM of a page after Chromium has loaded it, bounded in time, with a profile of its own.
 browse() {
