@@ -59,4 +59,14 @@ int FileEvents::wait_for(int count, std::chrono::milliseconds quiet) {
   return seen;
 }
 
+MeasuredRun measure_run(FileEvents& events, const std::function<bool()>& run_to_end) {
+  events.drain();
+  MeasuredRun measured;
+  const auto started = std::chrono::steady_clock::now();
+  measured.succeeded = run_to_end();
+  measured.time = std::chrono::steady_clock::now() - started;
+  measured.events = events.wait_for(1000000, std::chrono::milliseconds(200));
+  return measured;
+}
+
 }  // namespace korvanix::faults

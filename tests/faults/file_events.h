@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <vector>
 
 namespace korvanix::faults {
@@ -24,5 +25,17 @@ class FileEvents {
  private:
   int descriptor_ = -1;
 };
+
+// One whole run, as a test that stops later runs at random moments inside one needs it: how long
+// it took, how many changes it made, and whether it ended well.
+struct MeasuredRun {
+  std::chrono::steady_clock::duration time{};
+  int events = 0;
+  bool succeeded = false;
+};
+
+// Runs `run_to_end` (true when the run ended well) once and counts the changes it makes in
+// `events`' directories.
+MeasuredRun measure_run(FileEvents& events, const std::function<bool()>& run_to_end);
 
 }  // namespace korvanix::faults

@@ -66,12 +66,9 @@ TEST_P(KilledGenerator, ReadersSeeWholeChartsAndTheNextRunLeavesWhatACleanRunLea
 
   // How long a run takes and how many changes it makes to the two directories.
   FileEvents events({board, host});
-  events.drain();
-  const auto started = std::chrono::steady_clock::now();
-  ASSERT_EQ(run(generator()).exit_code, 0);
-  const auto run_time = std::chrono::steady_clock::now() - started;
-  const int events_per_run = events.wait_for(1000000, std::chrono::milliseconds(200));
-  ASSERT_GT(events_per_run, 10);
+  const MeasuredRun clean_run =
+      measure_run(events, [&] { return run(generator()).exit_code == 0; });
+  ASSERT_TRUE(clean_run.succeeded && clean_run.events > 10) << clean_run.events << " changes";
   put_charts(old);
 
   const unsigned seed = std::random_device()();
@@ -85,9 +82,9 @@ TEST_P(KilledGenerator, ReadersSeeWholeChartsAndTheNextRunLeavesWhatACleanRunLea
     // Half the runs stop after a random share of the run's time, half at a random change to
     // their files.
     if (run_number % 2 == 0) {
-      std::this_thread::sleep_for(std::uniform_real_distribution<double>(0, 1)(random) * run_time);
+      std::this_thread::sleep_for(std::uniform_real_distribution<double>(0, 1)(random) * clean_run.time);
     } else {
-      events.wait_for(std::uniform_int_distribution<int>(1, events_per_run)(random));
+      events.wait_for(std::uniform_int_distribution<int>(1, clean_run.events)(random));
     }
     process.kill();
     const Ending ending = process.wait();

@@ -109,12 +109,9 @@ class SignalledGenerator : public BoardTest,
 
 TEST_P(SignalledGenerator, RemovesItsTemporaryFilesEndsByTheSignalAndKeepsUnreplacedCharts) {
   FileEvents events({board, host});
-  events.drain();
-  const auto started = std::chrono::steady_clock::now();
-  ASSERT_EQ(run(generator()).exit_code, 0);
-  const auto run_time = std::chrono::steady_clock::now() - started;
-  const int events_per_run = events.wait_for(1000000, std::chrono::milliseconds(200));
-  ASSERT_GT(events_per_run, 10);
+  const MeasuredRun clean_run =
+      measure_run(events, [&] { return run(generator()).exit_code == 0; });
+  ASSERT_TRUE(clean_run.succeeded && clean_run.events > 10) << clean_run.events << " changes";
 
   const unsigned seed = std::random_device()();
   SCOPED_TRACE("seed " + std::to_string(seed));
@@ -128,9 +125,9 @@ TEST_P(SignalledGenerator, RemovesItsTemporaryFilesEndsByTheSignalAndKeepsUnrepl
     // Half the runs stop at a random change to their files, half after a random share of the
     // run's time.
     if (run_number % 2 == 0) {
-      events.wait_for(std::uniform_int_distribution<int>(1, events_per_run)(random));
+      events.wait_for(std::uniform_int_distribution<int>(1, clean_run.events)(random));
     } else {
-      std::this_thread::sleep_for(std::uniform_real_distribution<double>(0, 1)(random) * run_time);
+      std::this_thread::sleep_for(std::uniform_real_distribution<double>(0, 1)(random) * clean_run.time);
     }
     process.send(signal_number);
     const Ending ending = process.wait();
