@@ -165,21 +165,28 @@ std::optional<std::string> why_unusable() {
 
 }  // namespace
 
-Terminal::Terminal(const Screen& screen) : screen_(screen) {
+// What the backend keeps: curses' screen, and the keys' UTF-8 as it is decoded.
+struct Terminal::Backend {
+  ::SCREEN* curses = nullptr;
+  Utf8Decoder decoder;
+  std::u32string typed;  // characters decoded but not yet handed out
+};
+
+Terminal::Terminal(const Screen& screen) : screen_(screen), backend_(std::make_unique<Backend>()) {
   use_utf8_characters();
   if (!::isatty(STDIN_FILENO) || !::isatty(STDOUT_FILENO)) {
     throw TerminalUnusable("korvacfg needs a terminal: standard input and output must be one");
   }
   ::tcgetattr(STDIN_FILENO, &restoration.modes);
   install_signal_handlers();
-  curses_ = newterm(nullptr, stdout, stdin);
-  if (curses_ == nullptr) {
+  backend_->curses = newterm(nullptr, stdout, stdin);
+  if (backend_->curses == nullptr) {
     remove_signal_handlers();
     throw TerminalUnusable(unusable_terminal_type());
   }
   if (const auto refusal = why_unusable()) {
     endwin();
-    delscreen(curses_);
+    delscreen(backend_->curses);
     remove_signal_handlers();
     throw TerminalUnusable(*refusal);
   }
@@ -194,16 +201,16 @@ Terminal::Terminal(const Screen& screen) : screen_(screen) {
 
 Terminal::~Terminal() {
   endwin();
-  delscreen(curses_);
+  delscreen(backend_->curses);
   remove_signal_handlers();
 }
 
 Key Terminal::next_key() {
   show();
   for (;;) {
-    if (!typed_.empty()) {
-      const Key key = character(typed_.front());
-      typed_.erase(0, 1);
+    if (!backend_->typed.empty()) {
+      const Key key = character(backend_->typed.front());
+      backend_->typed.erase(0, 1);
       if (!key.code.empty()) return key;
       continue;
     }
@@ -216,10 +223,10 @@ Key Terminal::next_key() {
       throw RunTimeError(error_name::device_io_error, "keyboard");
     }
     if (code >= 0 && code <= 0xFF) {
-      typed_ = decoder_.take(static_cast<unsigned char>(code));
+      backend_->typed = backend_->decoder.take(static_cast<unsigned char>(code));
       continue;
     }
-    decoder_.reset();
+    backend_->decoder.reset();
     if (code == KEY_RESIZE) {
       clearok(curscr, TRUE);
       show();

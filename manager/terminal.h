@@ -1,17 +1,13 @@
 #pragma once
-// The real terminal through ncursesw, the only code that knows terminals: it mirrors the Screen
-// on a UTF-8 terminal, code page 437 glyphs drawn through our own table, and turns key presses
-// into Keys.
+// The real terminal, the only code that knows terminals: it mirrors the Screen, code page 437
+// glyphs drawn through our own table, and turns key presses into Keys. ncursesw on a UTF-8
+// terminal (terminal.cc), or the Windows console (terminal_win32.cc).
 
+#include <memory>
 #include <stdexcept>
-#include <string>
-
-#include "cp437.h"
 
 #include "keys.h"
 #include "screen.h"
-
-struct screen;  // ncurses' SCREEN
 
 namespace korvanix {
 
@@ -30,7 +26,9 @@ class Terminal : public KeySource {
   // another character set with C.UTF-8's characters. TerminalUnusable when no UTF-8 locale can
   // be had, or the terminal is missing, lacks cursor addressing (TERM=dumb) or has fewer than 80
   // columns or 25 rows. Until the destructor restores the terminal,
-  // SIGINT, SIGTERM and SIGHUP restore it before they end the program.
+  // SIGINT, SIGTERM and SIGHUP restore it before they end the program. On Windows it takes the
+  // console of standard input and output instead, a window of at least 80x25, and Ctrl-C and
+  // closing the window restore it before they end the program.
   explicit Terminal(const Screen& screen);
   ~Terminal() override;
   Terminal(const Terminal&) = delete;
@@ -42,12 +40,11 @@ class Terminal : public KeySource {
   Key next_key() override;
 
  private:
+  struct Backend;  // what the backend keeps while it runs
   void show();
 
   const Screen& screen_;
-  ::screen* curses_ = nullptr;
-  Utf8Decoder decoder_;
-  std::u32string typed_;  // characters decoded but not yet handed out
+  std::unique_ptr<Backend> backend_;
 };
 
 }  // namespace korvanix
