@@ -28,17 +28,20 @@ std::vector<std::string_view> split_components(std::string_view name) {
 }
 
 bool exists_exactly(const std::filesystem::path& directory, std::string_view component) {
-  return platform::entry_exists(directory / std::string(component));
+  return platform::entry_exists_as_spelled(directory / platform::path_of_name(component));
 }
 
-// Where a name starts: the mapped directory of its drive, the root, or the current directory.
+// Where a name starts: the mapped directory of its drive (or where the system has drives, the
+// drive itself), the root, or the current directory.
 std::optional<std::filesystem::path> base_of(std::string_view& name) {
   if (name.size() >= 2 && name[1] == ':') {
     const char drive = to_upper_ascii(name[0]);
     if (drive < 'A' || drive > 'Z') return std::nullopt;
-    const auto mapped = environment_value(std::string("KORVANIX_DRIVE_") + drive);
-    if (!mapped || mapped->empty()) return std::nullopt;
     name.remove_prefix(2);
+    const auto mapped = environment_value(std::string("KORVANIX_DRIVE_") + drive);
+    if (!mapped || mapped->empty()) {
+      return platform::unmapped_drive(drive, !name.empty() && is_separator(name.front()));
+    }
     return std::filesystem::path(*mapped);
   }
   if (!name.empty() && is_separator(name.front())) return std::filesystem::path("/");
@@ -84,7 +87,7 @@ std::optional<std::string> DirectoryIndex::find(std::string_view component) cons
 
 std::filesystem::path DirectoryIndex::path_of(std::string_view component) const {
   const auto entry = find(component);
-  return directory_ / (entry ? *entry : std::string(component));
+  return directory_ / platform::path_of_name(entry ? *entry : component);
 }
 
 std::optional<std::filesystem::path> try_resolve_dos_name(std::string_view dos_name) {
@@ -96,7 +99,7 @@ std::optional<std::filesystem::path> try_resolve_dos_name(std::string_view dos_n
     std::optional<std::string> entry;
     if (matching) entry = find_directory_entry(*path, component);
     matching = entry.has_value();
-    *path /= entry ? *entry : std::string(component);
+    *path /= platform::path_of_name(entry ? *entry : component);
   }
   return path;
 }

@@ -3,7 +3,8 @@
 // matched without regard to ASCII letter case: an entry spelt exactly so first, otherwise the
 // byte-wise smallest entry that matches. A component that matches nothing is kept as given, so
 // creating a file reuses the spelling of an existing entry and otherwise takes the name as given.
-// A leading drive "X:" stands for the directory that KORVANIX_DRIVE_X names.
+// A leading drive "X:" stands for the directory that KORVANIX_DRIVE_X names; when that is unset,
+// for the drive X itself on Windows, and for no directory on Linux.
 
 #include <filesystem>
 #include <optional>
@@ -15,7 +16,7 @@
 namespace korvanix {
 
 // The host path for `dos_name`; nullopt when the name can name no file: its drive is not mapped
-// or it holds a NUL byte.
+// (on Linux) or it holds a NUL byte.
 std::optional<std::filesystem::path> try_resolve_dos_name(std::string_view dos_name);
 
 // As try_resolve_dos_name; a name that can name no file is a "Path not found" run-time error.

@@ -79,7 +79,7 @@ bool file_exists(std::string_view dos_name) {
   bool found = false;
   platform::list_directory(directory, [&](std::string_view entry_name) {
     found = found || (!entry_name.starts_with('.') && dos_name_matches(pattern, entry_name) &&
-                      platform::is_regular_file(directory / std::string(entry_name)));
+                      platform::is_regular_file(directory / platform::path_of_name(entry_name)));
   });
   return found;
 }

@@ -1,12 +1,14 @@
 #pragma once
 // The system calls of the three programs, behind plain C++ types: no other file of common/,
 // generator/ or viewer/ holds a system header. A call that fails throws the RunTimeError that
-// file_error names for it, unless its comment says otherwise. platform_posix.cc implements it.
+// file_error names for it, unless its comment says otherwise. platform_posix.cc implements it for
+// Linux, platform_win32.cc for Windows.
 
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string_view>
 #include <variant>
 
@@ -106,6 +108,11 @@ void remove_entry_quietly(const std::filesystem::path& path) noexcept;
 // Whether an entry of any kind is at `path`, a dangling link included.
 bool entry_exists(const std::filesystem::path& path);
 
+// As entry_exists, counting only an entry whose name is spelt exactly as the last part of `path`:
+// the same on Linux, where every lookup is exact; on Windows, whose lookups ignore letter case, an
+// entry spelt otherwise does not count.
+bool entry_exists_as_spelled(const std::filesystem::path& path);
+
 // Whether `path` leads, after links, to a regular file.
 bool is_regular_file(const std::filesystem::path& path);
 
@@ -119,6 +126,15 @@ bool is_absent(const std::filesystem::path& path);
 bool list_directory(const std::filesystem::path& directory,
                     const std::function<void(std::string_view name)>& each);
 
+// The path that the file system knows `name` by, a name or a part of one in code page 437: the
+// bytes as they stand on Linux, their UTF-16 glyphs on Windows.
+std::filesystem::path path_of_name(std::string_view name);
+
+// The directory that a drive letter stands for when no KORVANIX_DRIVE_X maps it: on Windows the
+// drive itself when the system has it, from its root when `from_root` and otherwise from its
+// current directory there; nullopt on Linux, which has no drives.
+std::optional<std::filesystem::path> unmapped_drive(char drive, bool from_root);
+
 enum class StandardStream { input, output, error };
 
 bool is_terminal(StandardStream stream);
@@ -129,7 +145,8 @@ void wait_for_key();
 
 // Opens the null device in place of any closed standard stream (0, 1, 2), so that no file the
 // program opens later takes its number and receives its messages. "Device I/O error" when the
-// null device cannot be opened.
+// null device cannot be opened. The streams then write their bytes as they stand (on Windows they
+// are switched to binary mode, so no CR is put before a line feed).
 void reopen_closed_standard_streams();
 
 // A write to a pipe that nobody reads then fails as an error instead of ending the program.
@@ -160,6 +177,22 @@ class RegisteredTemporaryFile {
 
  private:
   int slot_ = -1;
+};
+
+// While it lives, standard output shows on its terminal as on a Linux terminal: UTF-8 text, and
+// control sequences (colours, clearing the screen) that act. A Windows console gets UTF-8 output
+// and VT processing switched on, and its code page and mode back afterwards; a Linux terminal
+// needs nothing. Flush what was written before it ends.
+class TerminalOutput {
+ public:
+  TerminalOutput();
+  ~TerminalOutput();
+  TerminalOutput(const TerminalOutput&) = delete;
+  TerminalOutput& operator=(const TerminalOutput&) = delete;
+
+ private:
+  std::uint32_t saved_mode_ = 0;
+  std::uint32_t saved_code_page_ = 0;
 };
 
 }  // namespace korvanix::platform

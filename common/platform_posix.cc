@@ -172,6 +172,8 @@ bool entry_exists(const std::filesystem::path& path) {
   return ::lstat(path.c_str(), &status) == 0;
 }
 
+bool entry_exists_as_spelled(const std::filesystem::path& path) { return entry_exists(path); }
+
 bool is_regular_file(const std::filesystem::path& path) {
   struct stat status {};
   return ::stat(path.c_str(), &status) == 0 && S_ISREG(status.st_mode);
@@ -193,6 +195,10 @@ bool list_directory(const std::filesystem::path& directory,
   }
   return true;
 }
+
+std::filesystem::path path_of_name(std::string_view name) { return std::filesystem::path(name); }
+
+std::optional<std::filesystem::path> unmapped_drive(char, bool) { return std::nullopt; }
 
 bool is_terminal(StandardStream stream) {
   switch (stream) {
@@ -309,5 +315,9 @@ RegisteredTemporaryFile::~RegisteredTemporaryFile() {
     temporary_files[static_cast<std::size_t>(slot_)].in_use.store(false, std::memory_order_release);
   }
 }
+
+// A Linux terminal takes UTF-8 and control sequences as they come.
+TerminalOutput::TerminalOutput() = default;
+TerminalOutput::~TerminalOutput() = default;
 
 }  // namespace korvanix::platform

@@ -101,6 +101,7 @@ void run_generator() {
   const DirectoryLocks locks(run_directories(host_directory), run_wait_limit);
   locks.remove_left_temporary_files(".");
   if (platform::is_terminal(platform::StandardStream::output)) {
+    const platform::TerminalOutput terminal;
     std::cout << clear_screen << std::flush;
   }
   const GeneratorConfig config = read_config_file();

@@ -36,7 +36,9 @@ int main(int argc, char** argv) {
     if (command_line.output == korvanix::ViewerOutput::html) {
       std::cout << korvanix::render_html(page_title(command_line.files), contents);
     } else {
-      std::cout << korvanix::preview_texts(contents);
+      const std::string preview = korvanix::preview_texts(contents);
+      const korvanix::platform::TerminalOutput terminal;
+      std::cout << preview << std::flush;
     }
     if (std::cout.flush()) return 0;
     std::cerr << "korvaview: standard output could not be written\n";

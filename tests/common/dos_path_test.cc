@@ -20,6 +20,7 @@ TEST(DosPath, MatchesEachComponentWithoutRegardToCase) {
 }
 
 TEST(DosPath, PrefersExactSpellingThenSmallestMatch) {
+  if (!testing::names_differ_in_case()) GTEST_SKIP() << "names here ignore letter case";
   TempDirectory directory;
   write_file("b.txt", "");
   write_file("B.TXT", "");
@@ -53,6 +54,7 @@ TEST(DosPath, RootAndDrives) {
 }
 
 TEST(DirectoryIndex, MatchesAsTheDirectoryDidWhenReadAndAsItsUserChangedIt) {
+  if (!testing::names_differ_in_case()) GTEST_SKIP() << "names here ignore letter case";
   TempDirectory directory;
   write_file("Dir/b.txt", "");
   write_file("Dir/B.TXT", "");

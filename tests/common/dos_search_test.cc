@@ -1,12 +1,7 @@
 #include "dos_search.h"
 
-#include <sys/socket.h>
-#include <sys/un.h>
-#include <unistd.h>
-
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <filesystem>
 
 #include "support/temp_directory.h"
@@ -60,7 +55,8 @@ TEST(FileExists, FindsOrdinaryFilesByNameAndWildcard) {
   for (const auto& c : cases) EXPECT_EQ(file_exists(c.name), c.exists) << c.name;
   EXPECT_FALSE(file_exists(std::string_view("BBS\\HEADER.ANS\0X", 16)));
   EXPECT_FALSE(file_exists(std::string_view("BBS\0\\HEADER.ANS", 15)));
-  EXPECT_TRUE(file_exists("\\" + (directory.path() / "Bbs" / "Header.Ans").string().substr(1)));
+  // From the root of the current drive, as a DOS name without a drive.
+  EXPECT_TRUE(file_exists("\\" + (directory.path() / "Bbs" / "Header.Ans").relative_path().string()));
 }
 
 TEST(FileExists, EmptyNameStandsForTheCurrentDirectory) {
@@ -72,26 +68,14 @@ TEST(FileExists, EmptyNameStandsForTheCurrentDirectory) {
   EXPECT_TRUE(file_exists(""));
 }
 
-TEST(FileExists, DirectoriesHiddenFilesAndSpecialFilesDoNotCount) {
+TEST(FileExists, DirectoriesAndHiddenFilesDoNotCount) {
   TempDirectory directory;
   std::filesystem::create_directory("Folder.Ans");
   write_file(".hidden.ans", "x");
-  std::filesystem::create_symlink("missing-target", "broken.ans");
-  const int listening = socket(AF_UNIX, SOCK_STREAM, 0);
-  ASSERT_GE(listening, 0);
-  sockaddr_un address{};
-  address.sun_family = AF_UNIX;
-  std::strcpy(address.sun_path, "socket.ans");
-  ASSERT_EQ(bind(listening, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
   EXPECT_FALSE(file_exists("FOLDER.ANS"));
   EXPECT_FALSE(file_exists(".HIDDEN.ANS"));
-  EXPECT_FALSE(file_exists("BROKEN.ANS"));
-  EXPECT_FALSE(file_exists("SOCKET.ANS"));
   EXPECT_FALSE(file_exists("*.ANS"));
   EXPECT_FALSE(file_exists(""));
-  close(listening);
-  std::filesystem::create_symlink(".hidden.ans", "visible.ans");
-  EXPECT_TRUE(file_exists("*.ANS"));
 }
 
 }  // namespace

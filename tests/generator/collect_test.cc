@@ -36,7 +36,9 @@ TEST(CollectUploads, WritesOneRecordPerUploadLineInLogOrder) {
              "U 96-03-02 00:02 #2 Ann up D.ZIP conf:7 after the end-of-file mark\r\n");
   write_file("bbs/korvanix.tmp", "an old work file\r\n");
   collect_uploads("BBS\\");
-  EXPECT_FALSE(std::filesystem::exists("bbs/korvanix.tmp")) << "the old work file is deleted";
+  if (testing::names_differ_in_case()) {
+    EXPECT_FALSE(std::filesystem::exists("bbs/korvanix.tmp")) << "the old work file is deleted";
+  }
   EXPECT_EQ(read_file("bbs/KORVANIX.TMP"),
             "5  9603011000Juno Pike\xFFTYRIAN.ZIP\r\n"
             "12 9602282359Ann\xFF"
@@ -161,9 +163,12 @@ TEST_F(NodeLogs, TheWorkFileHoldsOnlyThisRunsRecordsWhateverStoodAtItsName) {
   write_file("HOST/korvanix.tmp", "deleted\r\n");
   write_file("HOST/KORVANIX.TMP", "12 9512312359Old\xFFOLD.ZIP\r\nno line end ");
   const HandedOn result = handed_on({});
-  EXPECT_FALSE(std::filesystem::exists("HOST/korvanix.tmp"));
+  if (testing::names_differ_in_case()) {
+    EXPECT_FALSE(std::filesystem::exists("HOST/korvanix.tmp"));
+  }
   EXPECT_EQ(read_file("HOST/KORVANIX.TMP"), this_run);
   EXPECT_EQ(result.records, result.work_file_lines);
+  if (!testing::has_symbolic_links()) GTEST_SKIP() << "no symbolic links here";
   write_file("ELSEWHERE.TXT", "kept\r\n");
   std::filesystem::remove("HOST/KORVANIX.TMP");
   std::filesystem::create_symlink("../ELSEWHERE.TXT", "HOST/KORVANIX.TMP");

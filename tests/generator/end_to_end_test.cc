@@ -1,17 +1,12 @@
 // Runs the built korvanix program in a board directory of its own, as a sysop's cron job does.
 
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
-#include <cstring>
-
+#include "ascii.h"
 #include "support/large_file.h"
 #include "support/temp_directory.h"
+#include "support/test_system.h"
 #include "text_file.h"
-
-extern char** environ;
 
 namespace korvanix {
 namespace {
@@ -21,43 +16,18 @@ using testing::TempDirectory;
 using testing::write_file;
 using testing::write_large_file;
 
-struct Outcome {
-  int exit_code = -1;
-  std::string out;
-  std::string err;
-};
-
 // Runs korvanix in `board` with `vantrel` set to `host` (unset when empty), standard input from
-// /dev/null and both outputs captured.
-Outcome run_korvanix(const std::filesystem::path& board, const std::string& host) {
-  const std::filesystem::path out_path = board.parent_path() / "stdout";
-  const std::filesystem::path err_path = board.parent_path() / "stderr";
+// the null device and both outputs captured.
+testing::ProgramOutcome run_korvanix(const std::filesystem::path& board, const std::string& host) {
   std::vector<std::string> environment;
-  for (char** entry = environ; *entry != nullptr; ++entry) {
-    if (strncasecmp(*entry, "vantrel=", 8) != 0) environment.emplace_back(*entry);
+  for (std::string& entry : testing::environment_entries()) {
+    if (!equal_ignoring_case(std::string_view(entry).substr(0, 8), "vantrel=")) {
+      environment.push_back(std::move(entry));
+    }
   }
   if (!host.empty()) environment.push_back("vantrel=" + host);
-  std::vector<char*> envp;
-  for (std::string& entry : environment) envp.push_back(entry.data());
-  envp.push_back(nullptr);
-  char program[] = KORVANIX_BINARY;
-  char* argv[] = {program, nullptr};
-
-  const pid_t child = fork();
-  if (child == 0) {
-    const int in = open("/dev/null", O_RDONLY);
-    const int out = open(out_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    const int err = open(err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    if (in < 0 || out < 0 || err < 0 || chdir(board.c_str()) != 0) _exit(127);
-    dup2(in, 0);
-    dup2(out, 1);
-    dup2(err, 2);
-    execve(program, argv, envp.data());
-    _exit(127);
-  }
-  int status = 0;
-  waitpid(child, &status, 0);
-  return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, read_file(out_path), read_file(err_path)};
+  return testing::run_program(KORVANIX_BINARY, board, environment, board.parent_path() / "stdout",
+                              board.parent_path() / "stderr");
 }
 
 const char* const board_config =
@@ -95,7 +65,7 @@ class Board : public ::testing::Test {
 
 TEST_F(Board, MakesTheChartFileOfEveryNamedListBehindThePreFile) {
   write_file(board / "VNTPATH.BAT", "@echo /elsewhere\r\n");
-  const Outcome outcome = run_korvanix(board, host.string());
+  const testing::ProgramOutcome outcome = run_korvanix(board, host.string());
   EXPECT_EQ(outcome.exit_code, 0);
   EXPECT_EQ(outcome.out, "KORVANIX.000\nKORVANIX.005\nKORVANIX.012\n");
   EXPECT_EQ(outcome.err, "");
@@ -154,14 +124,14 @@ TEST_F(Board, UploadsOfThisCenturyAreShownAboveThoseOf1999) {
 TEST_F(Board, MissingConfigurationEndsTheRunBeforeTheWorkFileIsTouched) {
   std::filesystem::remove(board / "KORVANIX.CFG");
   write_file(host / "KORVANIX.TMP", "old work file\r\n");
-  const Outcome outcome = run_korvanix(board, host.string());
+  const testing::ProgramOutcome outcome = run_korvanix(board, host.string());
   EXPECT_EQ(outcome.exit_code, 255);
   EXPECT_EQ(outcome.err, "File not found\nkorvanix.cfg\n");
   EXPECT_EQ(read_file(host / "KORVANIX.TMP"), "old work file\r\n");
 }
 
 TEST_F(Board, UnsetVantrelEndsTheRunAndWritesNothing) {
-  const Outcome outcome = run_korvanix(board, "");
+  const testing::ProgramOutcome outcome = run_korvanix(board, "");
   EXPECT_EQ(outcome.exit_code, 255);
   EXPECT_EQ(outcome.err, "Environment variable vantrel is not set\n");
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(board), {}), 2);
@@ -169,7 +139,7 @@ TEST_F(Board, UnsetVantrelEndsTheRunAndWritesNothing) {
 
 TEST_F(Board, MissingUploadLogIsFileNotFound) {
   std::filesystem::remove(host / "UDLOG0.TXT");
-  const Outcome outcome = run_korvanix(board, host.string());
+  const testing::ProgramOutcome outcome = run_korvanix(board, host.string());
   EXPECT_EQ(outcome.exit_code, 255);
   EXPECT_TRUE(outcome.err.starts_with("File not found\n")) << outcome.err;
   EXPECT_EQ(read_file(host / "KORVANIX.TMP"), "");
@@ -178,7 +148,7 @@ TEST_F(Board, MissingUploadLogIsFileNotFound) {
 
 TEST_F(Board, MissingPreFileIsReportedAndTheChartsAreStillMade) {
   std::filesystem::remove(board / "HEAD.ANS");
-  const Outcome outcome = run_korvanix(board, host.string());
+  const testing::ProgramOutcome outcome = run_korvanix(board, host.string());
   EXPECT_EQ(outcome.exit_code, 0);
   EXPECT_EQ(outcome.err,
             "File not found - HEAD.ANS\nFile not found - HEAD.ANS\n"
@@ -195,7 +165,7 @@ TEST_F(Board, ListModeZeroOnlyCollectsAndLinksALeftOverChart) {
   EXPECT_TRUE(std::filesystem::exists(host / "KORVANIX.TMP"));
 
   write_file(board / "KORVANIX.DEL", "left over\r\n");
-  const Outcome outcome = run_korvanix(board, host.string());
+  const testing::ProgramOutcome outcome = run_korvanix(board, host.string());
   EXPECT_EQ(outcome.exit_code, 0);
   EXPECT_EQ(outcome.out, "");
   EXPECT_EQ(chart("KORVANIX.0-2"), "\x1b[1mHEAD\r\nleft over\r\n");
@@ -209,8 +179,8 @@ TEST_F(Board, ReadsTheConfiguredNodeLogsBesidesTheHostLog) {
   write_file(board / "KORVANIX.CFG", config);
   write_file(directory.path() / "node" / "udlog1.txt",
              "U 96-03-01 11:00 #2 Node Two up NODE2.ZIP conf:5 1b\r\n");
-  testing::ScopedEnvironment drive("KORVANIX_DRIVE_N", (directory.path() / "node").c_str());
-  const Outcome outcome = run_korvanix(board, host.string());
+  testing::ScopedEnvironment drive("KORVANIX_DRIVE_N", directory.path() / "node");
+  const testing::ProgramOutcome outcome = run_korvanix(board, host.string());
   EXPECT_EQ(outcome.exit_code, 0);
   EXPECT_EQ(outcome.err, "") << "the log of a node that never ran is left out without a word";
   EXPECT_EQ(read_file(host / "KORVANIX.TMP"),
@@ -231,7 +201,7 @@ TEST_F(Board, FilesOfMoreThanFourGigabytesAreReadJoinedAndMadeAnew) {
     GTEST_SKIP() << "the file system here holds no file of " << testing::large_file_size
                  << " bytes";
   }
-  const Outcome outcome = run_korvanix(board, host.string());
+  const testing::ProgramOutcome outcome = run_korvanix(board, host.string());
   EXPECT_EQ(outcome.exit_code, 0);
   EXPECT_EQ(outcome.err, "");
   EXPECT_TRUE(chart("KORVANIX.000").starts_with("\x1b[1mHEAD\r\n\x1b[31m"));

@@ -142,6 +142,7 @@ TEST(WriteAndLinkChart, PreFilesGoThroughTheLinkingStepAndALinkAtTheTemporaryCha
   EXPECT_EQ(read_file("KORVANIX.005"), "head\r\nchart\r\n");
   // A link left where KORVANIX.DEL belongs is removed, not written through: the file it points
   // to keeps its bytes.
+  if (!testing::has_symbolic_links()) GTEST_SKIP() << "no symbolic links here";
   write_file("ELSEWHERE.TXT", "kept\r\n");
   std::filesystem::create_symlink("ELSEWHERE.TXT", "KORVANIX.DEL");
   EXPECT_EQ(write_and_link(6, "chart 6\r\n", pre_files({})), "");
@@ -168,6 +169,7 @@ TEST(WriteAndLinkChart, ChartFileNameTakenByADirectoryKeepsTheTemporaryChartFile
 }
 
 TEST(ChartFiles, MakeEachListsChartFileUnderTheSpellingThatWasThereOrAsNamed) {
+  if (!testing::names_differ_in_case()) GTEST_SKIP() << "names here ignore letter case";
   TempDirectory directory;
   write_file("korvanix.012", "old twelve");
   write_file("Korvanix.000", "old main");

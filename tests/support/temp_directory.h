@@ -2,24 +2,23 @@
 // A fresh temporary directory for one test, made the current directory while the test runs and
 // removed with everything in it afterwards.
 
-#include <unistd.h>
-
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <random>
 #include <stdexcept>
 #include <string>
 #include <string_view>
+
+#include "test_system.h"
 
 namespace korvanix::testing {
 
 class TempDirectory {
  public:
   TempDirectory() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "korvanix-test-XXXXXX").string();
-    if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
-    path_ = pattern;
+    path_ = make_unique_directory();
     previous_ = std::filesystem::current_path();
     std::filesystem::current_path(path_);
   }
@@ -36,6 +35,17 @@ class TempDirectory {
   const std::filesystem::path& path() const { return path_; }
 
  private:
+  // A directory that nobody else has: create_directory fails on a name that is taken.
+  static std::filesystem::path make_unique_directory() {
+    std::random_device random;
+    for (int attempt = 0; attempt < 100; ++attempt) {
+      const auto path = std::filesystem::temp_directory_path() /
+                        ("korvanix-test-" + std::to_string(random()));
+      if (std::filesystem::create_directory(path)) return path;
+    }
+    throw std::runtime_error("no temporary directory could be made");
+  }
+
   std::filesystem::path path_;
   std::filesystem::path previous_;
 };
@@ -59,13 +69,11 @@ class ScopedEnvironment {
   ScopedEnvironment(std::string name, const char* value) : name_(std::move(name)) {
     if (const char* old = std::getenv(name_.c_str())) old_ = old;
     had_old_ = std::getenv(name_.c_str()) != nullptr;
-    if (value) setenv(name_.c_str(), value, 1);
-    else unsetenv(name_.c_str());
+    set_environment(name_, value);
   }
-  ~ScopedEnvironment() {
-    if (had_old_) setenv(name_.c_str(), old_.c_str(), 1);
-    else unsetenv(name_.c_str());
-  }
+  ScopedEnvironment(std::string name, const std::filesystem::path& value)
+      : ScopedEnvironment(std::move(name), value.string().c_str()) {}
+  ~ScopedEnvironment() { set_environment(name_, had_old_ ? old_.c_str() : nullptr); }
   ScopedEnvironment(const ScopedEnvironment&) = delete;
   ScopedEnvironment& operator=(const ScopedEnvironment&) = delete;
 

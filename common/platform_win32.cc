@@ -1,0 +1,377 @@
+#include <fcntl.h>
+#include <io.h>
+#include <windows.h>
+
+#include <algorithm>
+#include <array>
+#include <atomic>
+#include <cstdio>
+#include <cstring>
+#include <stdexcept>
+#include <string>
+
+#include "cp437.h"
+#include "platform.h"
+
+namespace korvanix::platform {
+
+namespace {
+
+// Not a system error: access denied on an entry that is a directory, which Linux calls EISDIR and
+// the sysop "Path/File access error", not "Permission denied".
+constexpr int is_a_directory = 336;  // ERROR_DIRECTORY_NOT_SUPPORTED in newer headers
+
+// A replaced chart that a caller's door still holds open blocks the rename for a moment.
+constexpr int rename_tries = 8;
+constexpr DWORD rename_retry_milliseconds = 50;
+
+HANDLE handle_of(const FileHandle& file) { return reinterpret_cast<HANDLE>(file.native()); }
+
+FileHandle owned(HANDLE handle) { return FileHandle(reinterpret_cast<std::intptr_t>(handle)); }
+
+bool is_directory_at(const std::filesystem::path& path) {
+  const DWORD attributes = GetFileAttributesW(path.c_str());
+  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+}
+
+// The last error of a call on `path`, with access denied on a directory told apart.
+SystemError error_at(const std::filesystem::path& path) {
+  const DWORD error = GetLastError();
+  if (error == ERROR_ACCESS_DENIED && is_directory_at(path)) return SystemError{is_a_directory};
+  return SystemError{static_cast<int>(error)};
+}
+
+bool is_missing(DWORD error) { return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND; }
+
+std::string cp437_of(const wchar_t* name) {
+  std::string bytes;
+  for (; *name != L'\0'; ++name) {
+    const auto unit = static_cast<char16_t>(*name);
+    // A character beyond the first plane is two units and one "?".
+    if (unit >= 0xDC00 && unit <= 0xDFFF) continue;
+    const auto byte = unicode_to_cp437(unit);
+    bytes += static_cast<char>(byte.value_or('?'));
+  }
+  return bytes;
+}
+
+}  // namespace
+
+RunTimeError file_error(SystemError error, FileAccess access, std::string_view dos_name) {
+  std::string_view name = error_name::device_io_error;
+  switch (static_cast<DWORD>(error.code)) {
+    case ERROR_FILE_NOT_FOUND:
+    case ERROR_PATH_NOT_FOUND:
+    case ERROR_INVALID_DRIVE:
+      name = access == FileAccess::read || access == FileAccess::remove
+                 ? error_name::file_not_found
+                 : error_name::path_not_found;
+      break;
+    case ERROR_DIRECTORY:
+      name = error_name::path_not_found;
+      break;
+    case ERROR_ACCESS_DENIED:
+    case ERROR_SHARING_VIOLATION:
+    case ERROR_LOCK_VIOLATION:
+    case ERROR_WRITE_PROTECT:
+      name = error_name::permission_denied;
+      break;
+    case ERROR_DISK_FULL:
+    case ERROR_HANDLE_DISK_FULL:
+    case ERROR_FILE_TOO_LARGE:
+      name = error_name::disk_full;
+      break;
+    case static_cast<DWORD>(is_a_directory):
+    case ERROR_FILENAME_EXCED_RANGE:
+    case ERROR_INVALID_NAME:
+    case ERROR_BAD_PATHNAME:
+    case ERROR_CANT_RESOLVE_FILENAME:
+    case ERROR_FILE_EXISTS:
+    case ERROR_ALREADY_EXISTS:
+      name = error_name::path_file_access_error;
+      break;
+    default:
+      break;
+  }
+  return RunTimeError(name, std::string(dos_name));
+}
+
+FileHandle::~FileHandle() {
+  if (is_open()) CloseHandle(reinterpret_cast<HANDLE>(native_));
+}
+
+FileHandle& FileHandle::operator=(FileHandle&& other) noexcept {
+  if (this != &other) {
+    if (is_open()) CloseHandle(reinterpret_cast<HANDLE>(native_));
+    native_ = other.release();
+  }
+  return *this;
+}
+
+std::intptr_t FileHandle::release() noexcept {
+  const std::intptr_t native = native_;
+  native_ = closed;
+  return native;
+}
+
+std::variant<ReadableFile, SystemError> open_to_read(const std::filesystem::path& path) {
+  // Backup semantics open a directory as well, so that it is told apart instead of refused.
+  const HANDLE handle =
+      CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                  nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  if (handle == INVALID_HANDLE_VALUE) return error_at(path);
+  ReadableFile opened{owned(handle), FileKind::other, {}};
+  BY_HANDLE_FILE_INFORMATION information{};
+  // A device (CON, NUL, a serial port) has no file information and is never read.
+  if (GetFileType(handle) != FILE_TYPE_DISK || !GetFileInformationByHandle(handle, &information)) {
+    return opened;
+  }
+  opened.kind = (information.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0 ? FileKind::directory
+                                                                               : FileKind::regular;
+  opened.identity = {information.dwVolumeSerialNumber,
+                     (static_cast<std::uint64_t>(information.nFileIndexHigh) << 32) |
+                         information.nFileIndexLow};
+  return opened;
+}
+
+std::size_t read_some(const FileHandle& file, char* into, std::size_t size,
+                      std::string_view dos_name) {
+  DWORD count = 0;
+  const auto asked = static_cast<DWORD>(std::min<std::size_t>(size, 1u << 30));
+  if (!ReadFile(handle_of(file), into, asked, &count, nullptr)) {
+    if (GetLastError() == ERROR_BROKEN_PIPE) return 0;
+    throw file_error(SystemError{static_cast<int>(GetLastError())}, FileAccess::read, dos_name);
+  }
+  return count;
+}
+
+FileHandle create_anew(const std::filesystem::path& path, std::string_view dos_name) {
+  if (!DeleteFileW(path.c_str()) && !is_missing(GetLastError())) {
+    throw file_error(error_at(path), FileAccess::create, dos_name);
+  }
+  const HANDLE handle = CreateFileW(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_DELETE,
+                                    nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (handle == INVALID_HANDLE_VALUE) throw file_error(error_at(path), FileAccess::create, dos_name);
+  return owned(handle);
+}
+
+void write_all(const FileHandle& file, std::string_view bytes, std::string_view dos_name) {
+  while (!bytes.empty()) {
+    DWORD written = 0;
+    const auto size = static_cast<DWORD>(std::min<std::size_t>(bytes.size(), 1u << 30));
+    if (!WriteFile(handle_of(file), bytes.data(), size, &written, nullptr)) {
+      throw file_error(SystemError{static_cast<int>(GetLastError())}, FileAccess::create, dos_name);
+    }
+    bytes.remove_prefix(written);
+  }
+}
+
+void close_written(FileHandle& file, std::string_view dos_name) {
+  const auto handle = reinterpret_cast<HANDLE>(file.release());
+  if (!CloseHandle(handle)) {
+    throw file_error(SystemError{static_cast<int>(GetLastError())}, FileAccess::create, dos_name);
+  }
+}
+
+void rename_over(const std::filesystem::path& from, const std::filesystem::path& to,
+                 std::string_view to_dos_name) {
+  for (int attempt = 1;; ++attempt) {
+    if (MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING)) return;
+    const SystemError error = error_at(to);
+    const bool held_open = error.code == ERROR_SHARING_VIOLATION ||
+                           error.code == ERROR_ACCESS_DENIED || error.code == ERROR_LOCK_VIOLATION;
+    if (!held_open || attempt == rename_tries) throw file_error(error, FileAccess::create, to_dos_name);
+    Sleep(rename_retry_milliseconds);
+  }
+}
+
+Removal remove_entry(const std::filesystem::path& path, std::string_view dos_name) {
+  if (DeleteFileW(path.c_str())) return Removal::removed;
+  if (is_missing(GetLastError())) return Removal::absent;
+  throw file_error(error_at(path), FileAccess::remove, dos_name);
+}
+
+void remove_entry_quietly(const std::filesystem::path& path) noexcept { DeleteFileW(path.c_str()); }
+
+bool entry_exists(const std::filesystem::path& path) {
+  return GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES;
+}
+
+bool entry_exists_as_spelled(const std::filesystem::path& path) {
+  WIN32_FIND_DATAW entry{};
+  const HANDLE search =
+      FindFirstFileExW(path.c_str(), FindExInfoBasic, &entry, FindExSearchNameMatch, nullptr, 0);
+  if (search == INVALID_HANDLE_VALUE) return false;
+  FindClose(search);
+  return path.filename().native() == entry.cFileName;
+}
+
+bool is_regular_file(const std::filesystem::path& path) {
+  const HANDLE handle = CreateFileW(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                    nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  if (handle == INVALID_HANDLE_VALUE) return false;
+  BY_HANDLE_FILE_INFORMATION information{};
+  const bool regular = GetFileType(handle) == FILE_TYPE_DISK &&
+                       GetFileInformationByHandle(handle, &information) &&
+                       (information.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
+  CloseHandle(handle);
+  return regular;
+}
+
+bool list_directory(const std::filesystem::path& directory,
+                    const std::function<void(std::string_view name)>& each) {
+  WIN32_FIND_DATAW entry{};
+  const std::filesystem::path pattern = directory / L"*";
+  const HANDLE search =
+      FindFirstFileExW(pattern.c_str(), FindExInfoBasic, &entry, FindExSearchNameMatch, nullptr, 0);
+  if (search == INVALID_HANDLE_VALUE) return GetLastError() == ERROR_FILE_NOT_FOUND;
+  struct Closing {
+    HANDLE search;
+    ~Closing() { FindClose(search); }
+  } closing{search};
+  do {
+    const std::string name = cp437_of(entry.cFileName);
+    if (name != "." && name != "..") each(name);
+  } while (FindNextFileW(search, &entry));
+  return true;
+}
+
+std::filesystem::path path_of_name(std::string_view name) {
+  std::wstring wide;
+  wide.reserve(name.size());
+  for (const char byte : name) {
+    const auto code = static_cast<unsigned char>(byte);
+    // Below 0x80 code page 437 is ASCII; a control byte stays itself, which no name may hold.
+    wide += static_cast<wchar_t>(code < 0x80 ? code : cp437_to_unicode(code));
+  }
+  return std::filesystem::path(wide);
+}
+
+std::optional<std::filesystem::path> unmapped_drive(char drive, bool from_root) {
+  // A drive that the system does not have does not exist, as an unmapped drive on Linux.
+  if ((GetLogicalDrives() & (1u << (drive - 'A'))) == 0) return std::nullopt;
+  std::wstring name{static_cast<wchar_t>(drive), L':'};
+  if (from_root) name += L'\\';
+  return std::filesystem::path(name);
+}
+
+namespace {
+
+HANDLE standard_handle(StandardStream stream) {
+  switch (stream) {
+    case StandardStream::input: return GetStdHandle(STD_INPUT_HANDLE);
+    case StandardStream::output: return GetStdHandle(STD_OUTPUT_HANDLE);
+    case StandardStream::error: return GetStdHandle(STD_ERROR_HANDLE);
+  }
+  return INVALID_HANDLE_VALUE;
+}
+
+}  // namespace
+
+bool is_terminal(StandardStream stream) {
+  DWORD mode = 0;
+  return GetConsoleMode(standard_handle(stream), &mode) != 0;
+}
+
+void wait_for_key() {
+  const HANDLE input = GetStdHandle(STD_INPUT_HANDLE);
+  DWORD saved = 0;
+  if (!GetConsoleMode(input, &saved)) return;
+  SetConsoleMode(input, ENABLE_PROCESSED_INPUT);
+  for (;;) {
+    INPUT_RECORD event{};
+    DWORD count = 0;
+    if (!ReadConsoleInputW(input, &event, 1, &count)) break;
+    if (count == 1 && event.EventType == KEY_EVENT && event.Event.KeyEvent.bKeyDown) break;
+  }
+  SetConsoleMode(input, saved);
+}
+
+void reopen_closed_standard_streams() {
+  for (const int stream : {0, 1, 2}) {
+    if (_get_osfhandle(stream) == -1 || _get_osfhandle(stream) == -2) {
+      const int null_device = _open("NUL", _O_RDWR | _O_BINARY);
+      if (null_device < 0) throw RunTimeError(error_name::device_io_error, "NUL");
+      if (null_device != stream) {
+        _dup2(null_device, stream);
+        _close(null_device);
+      }
+    }
+    // "\n" is written as it stands, as on Linux: no stream of ours doubles a CR.
+    _setmode(stream, _O_BINARY);
+  }
+}
+
+// Windows has no broken-pipe signal: a write to a pipe without a reader fails as an error.
+void ignore_broken_pipe() {}
+
+// Windows has no file size limit signal.
+void ignore_file_size_limit() {}
+
+namespace {
+
+// Room for the longest path that the wide file calls take, for a few temporary files at once.
+constexpr std::size_t registry_path_room = 32768;
+constexpr std::size_t registry_slots = 8;
+
+struct RegistrySlot {
+  std::atomic<bool> in_use{false};
+  std::array<wchar_t, registry_path_room> path{};
+};
+
+std::array<RegistrySlot, registry_slots> temporary_files;
+
+// Ctrl-C, Ctrl-Break, the window closed, a log-off or a shutdown: Windows runs this on a thread of
+// its own; the default handler then ends the program.
+BOOL WINAPI remove_and_end(DWORD) {
+  remove_registered_temporary_files();
+  return FALSE;
+}
+
+}  // namespace
+
+void remove_registered_temporary_files() noexcept {
+  for (RegistrySlot& slot : temporary_files) {
+    if (slot.in_use.load(std::memory_order_acquire)) DeleteFileW(slot.path.data());
+  }
+}
+
+void remove_temporary_files_on_termination() { SetConsoleCtrlHandler(remove_and_end, TRUE); }
+
+RegisteredTemporaryFile::RegisteredTemporaryFile(const std::filesystem::path& path) {
+  const std::wstring& native = path.native();
+  if (native.size() >= registry_path_room) return;
+  for (std::size_t i = 0; i < temporary_files.size(); ++i) {
+    RegistrySlot& slot = temporary_files[i];
+    if (slot.in_use.load(std::memory_order_relaxed)) continue;
+    std::wmemcpy(slot.path.data(), native.c_str(), native.size() + 1);
+    slot.in_use.store(true, std::memory_order_release);
+    slot_ = static_cast<int>(i);
+    return;
+  }
+  throw std::logic_error("more temporary files at once than the registry holds");
+}
+
+RegisteredTemporaryFile::~RegisteredTemporaryFile() {
+  if (slot_ >= 0) {
+    temporary_files[static_cast<std::size_t>(slot_)].in_use.store(false, std::memory_order_release);
+  }
+}
+
+TerminalOutput::TerminalOutput() {
+  const HANDLE output = GetStdHandle(STD_OUTPUT_HANDLE);
+  DWORD mode = 0;
+  if (!GetConsoleMode(output, &mode)) return;
+  saved_mode_ = mode;
+  saved_code_page_ = GetConsoleOutputCP();
+  SetConsoleMode(output, mode | ENABLE_PROCESSED_OUTPUT | ENABLE_VIRTUAL_TERMINAL_PROCESSING);
+  SetConsoleOutputCP(CP_UTF8);
+}
+
+TerminalOutput::~TerminalOutput() {
+  if (saved_code_page_ == 0) return;
+  SetConsoleMode(GetStdHandle(STD_OUTPUT_HANDLE), saved_mode_);
+  SetConsoleOutputCP(saved_code_page_);
+}
+
+}  // namespace korvanix::platform

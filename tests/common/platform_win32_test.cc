@@ -1,0 +1,135 @@
+// What the Windows side of the platform layer adds: names through code page 437, drive letters,
+// error names as on Linux, file identity, and replacing a file that a reader holds open.
+
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <thread>
+#include <variant>
+
+#include "dos_path.h"
+#include "platform.h"
+#include "run_time_error.h"
+#include "support/temp_directory.h"
+#include "text_file.h"
+
+namespace korvanix {
+namespace {
+
+using testing::read_file;
+using testing::ScopedEnvironment;
+using testing::TempDirectory;
+using testing::write_file;
+
+TEST(Win32Names, GoBetweenCodePage437AndUtf16) {
+  TempDirectory directory;
+  replace_file_atomically("M\x84NNER.ANS", "x\r\n");
+  EXPECT_EQ(read_file(directory.path() / L"M\u00e4NNER.ANS"), "x\r\n");
+  std::vector<std::string> names;
+  platform::list_directory(".", [&](std::string_view name) { names.emplace_back(name); });
+  EXPECT_EQ(names, std::vector<std::string>{"M\x84NNER.ANS"});
+  write_file(directory.path() / L"\u20acURO.TXT", "");
+  names.clear();
+  platform::list_directory(".", [&](std::string_view name) { names.emplace_back(name); });
+  EXPECT_EQ(names.size(), 2u);
+  EXPECT_NE(std::find(names.begin(), names.end(), "?URO.TXT"), names.end());
+}
+
+TEST(Win32Drives, ARealDriveLetterIsThatDriveUnlessKorvanixDriveMapsIt) {
+  TempDirectory directory;
+  write_file("Bbs/A.ANS", "real drive");
+  write_file("Mapped/Bbs/A.ANS", "mapped");
+  const std::string absolute = (directory.path() / "BBS" / "A.ANS").string();
+  const std::string drive(1, absolute[0]);
+  ScopedEnvironment unset("KORVANIX_DRIVE_" + drive, nullptr);
+  EXPECT_EQ(read_file_bytes(absolute), "real drive");
+  EXPECT_EQ(try_resolve_dos_name(drive + ":\\X"), std::filesystem::path(drive + ":\\X"));
+  EXPECT_EQ(try_resolve_dos_name(drive + ":X"), std::filesystem::path(drive + ":X"));
+  // A drive that the system does not have does not exist, as an unmapped drive on Linux.
+  char absent = 'Z';
+  while (absent > 'A' && (GetLogicalDrives() & (1u << (absent - 'A'))) != 0) --absent;
+  const std::string absent_drive(1, absent);
+  ScopedEnvironment unset_absent("KORVANIX_DRIVE_" + absent_drive, nullptr);
+  EXPECT_EQ(try_resolve_dos_name(absent_drive + ":\\X"), std::nullopt);
+  ScopedEnvironment mapped("KORVANIX_DRIVE_" + drive, directory.path() / "Mapped");
+  EXPECT_EQ(read_file_bytes(drive + ":\\BBS\\A.ANS"), "mapped");
+}
+
+std::string error_of(const std::function<void()>& action) {
+  try {
+    action();
+  } catch (const RunTimeError& error) {
+    return error.name();
+  }
+  return "no error";
+}
+
+TEST(Win32Errors, ADirectoryIsPathFileAccessErrorAsOnLinux) {
+  TempDirectory directory;
+  std::filesystem::create_directory("SUB");
+  EXPECT_EQ(error_of([] { read_file_bytes("SUB"); }), error_name::path_file_access_error);
+  EXPECT_EQ(error_of([] { replace_file_atomically("SUB", "x"); }),
+            error_name::path_file_access_error);
+  EXPECT_EQ(error_of([] { platform::create_anew("SUB", "SUB"); }),
+            error_name::path_file_access_error);
+  EXPECT_EQ(error_of([] { platform::remove_entry("SUB", "SUB"); }),
+            error_name::path_file_access_error);
+  EXPECT_EQ(error_of([] { platform::create_anew("NODIR/X.TXT", "NODIR\\X.TXT"); }),
+            error_name::path_not_found);
+  EXPECT_EQ(error_of([] { read_file_bytes("NODIR\\X.TXT"); }), error_name::file_not_found);
+}
+
+platform::FileIdentity identity_of(const std::filesystem::path& path) {
+  auto opened = platform::open_to_read(path);
+  return std::get<platform::ReadableFile>(opened).identity;
+}
+
+TEST(Win32Identity, TwoNamesOfOneFileAreOneAndTwoFilesAreTwo) {
+  TempDirectory directory;
+  write_file("ONE.TXT", "1");
+  write_file("TWO.TXT", "2");
+  EXPECT_EQ(identity_of("ONE.TXT"), identity_of(directory.path() / "one.txt"));
+  EXPECT_NE(identity_of("ONE.TXT"), identity_of("TWO.TXT"));
+  EXPECT_NE(identity_of("ONE.TXT").index, 0u);
+}
+
+// A caller's door that shows the chart opens it without letting it be deleted or renamed over.
+HANDLE hold_open(const std::filesystem::path& path) {
+  return CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                     FILE_ATTRIBUTE_NORMAL, nullptr);
+}
+
+TEST(Win32RenameOver, WaitsBrieflyForAReaderToLetGoOfTheTarget) {
+  TempDirectory directory;
+  write_file("KORVANIX.000", "old");
+  write_file("NEW", "new");
+  const HANDLE reader = hold_open("KORVANIX.000");
+  ASSERT_NE(reader, INVALID_HANDLE_VALUE);
+  std::thread letting_go([reader] {
+    Sleep(100);
+    CloseHandle(reader);
+  });
+  platform::rename_over("NEW", "KORVANIX.000", "KORVANIX.000");
+  letting_go.join();
+  EXPECT_EQ(read_file("KORVANIX.000"), "new");
+  EXPECT_FALSE(std::filesystem::exists("NEW"));
+}
+
+TEST(Win32RenameOver, AReaderThatHoldsOnIsPermissionDeniedAndKeepsBothFiles) {
+  TempDirectory directory;
+  write_file("KORVANIX.000", "old");
+  write_file("NEW", "new");
+  const HANDLE reader = hold_open("KORVANIX.000");
+  ASSERT_NE(reader, INVALID_HANDLE_VALUE);
+  EXPECT_EQ(error_of([] { platform::rename_over("NEW", "KORVANIX.000", "KORVANIX.000"); }),
+            error_name::permission_denied);
+  CloseHandle(reader);
+  EXPECT_EQ(read_file("KORVANIX.000"), "old");
+  EXPECT_EQ(read_file("NEW"), "new");
+}
+
+}  // namespace
+}  // namespace korvanix

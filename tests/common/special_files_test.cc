@@ -1,0 +1,48 @@
+// Entries that only Linux has (FIFOs, sockets, devices, links to them) are refused by name and
+// never waited on.
+
+#include <gtest/gtest.h>
+
+#include "run_time_error.h"
+#include "support/special_files.h"
+#include "support/temp_directory.h"
+#include "dos_search.h"
+#include "text_file.h"
+
+namespace korvanix {
+namespace {
+
+using testing::TempDirectory;
+
+TEST(TextLineReader, ReportsAnythingButARegularFileByNameWithoutWaiting) {
+  TempDirectory directory;
+  testing::make_fifo("FIFO.TXT");
+  testing::make_socket_file("SOCKET.TXT");
+  std::filesystem::create_symlink("/dev/zero", "ZERO.TXT");
+  std::filesystem::create_symlink("FIFO.TXT", "TOFIFO.TXT");
+  const testing::HangGuard guard(10);
+  for (const char* name : {"FIFO.TXT", "tofifo.txt", "SOCKET.TXT", "ZERO.TXT"}) {
+    try {
+      TextLineReader reader(name);
+      ADD_FAILURE() << name;
+    } catch (const RunTimeError& error) {
+      EXPECT_EQ(error.name(), error_name::path_file_access_error);
+      EXPECT_EQ(error.detail(), name);
+    }
+  }
+}
+
+TEST(FileExists, LinksAndSocketsCountOnlyWhenTheyLeadToAnOrdinaryFile) {
+  TempDirectory directory;
+  testing::write_file(".hidden.ans", "x");
+  std::filesystem::create_symlink("missing-target", "broken.ans");
+  testing::make_socket_file("socket.ans");
+  EXPECT_FALSE(file_exists("BROKEN.ANS"));
+  EXPECT_FALSE(file_exists("SOCKET.ANS"));
+  EXPECT_FALSE(file_exists("*.ANS"));
+  std::filesystem::create_symlink(".hidden.ans", "visible.ans");
+  EXPECT_TRUE(file_exists("*.ANS"));
+}
+
+}  // namespace
+}  // namespace korvanix
