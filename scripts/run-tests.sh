@@ -2,8 +2,9 @@
 # Builds everything and runs the whole test suite: the normal build, the same tests again in a
 # sanitizer build (AddressSanitizer + UndefinedBehaviorSanitizer, the fault tests and the
 # terminal test included, so the built programs run sanitized too), the same again built with
-# clang, the cross builds for aarch64 and armhf under qemu-user (scripts/run-cross-tests.sh),
-# then every fuzz target for a bounded time (FUZZ_SECONDS, default 30). Any failure fails the run.
+# clang, the cross builds for aarch64 and armhf under qemu-user (scripts/run-cross-tests.sh), the
+# Windows cross build under wine (scripts/run-windows-tests.sh), then every fuzz target for a
+# bounded time (FUZZ_SECONDS, default 30). Any failure fails the run.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/install-packages.sh" --tests
@@ -27,6 +28,9 @@ ctest --test-dir "$root/build-clang" --output-on-failure --no-tests=error -j "$(
 
 phase "cross builds"
 "$root/scripts/run-cross-tests.sh"
+
+phase "windows build under wine"
+"$root/scripts/run-windows-tests.sh"
 
 phase "fuzz targets"
 "$root/scripts/run-fuzzers.sh"

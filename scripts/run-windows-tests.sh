@@ -1,0 +1,20 @@
+#!/usr/bin/env bash
+# Cross-builds the three programs and the tests for 64-bit Windows with mingw-w64 into
+# build-windows, and runs the tests there under wine (a wine prefix of the build's own): the unit
+# and end-to-end tests of the generator, the manager's screen tests, the viewer's tests, and the
+# comparison of korvanix.exe's charts with the Linux build's byte for byte. The fault and install
+# tests are Linux-only. Needs the Linux build in build (scripts/build.sh), for the comparison.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+build_dir=${1:-"$root/build-windows"}
+"$root/scripts/install-packages.sh" g++-mingw-w64-x86-64-posix wine64 googletest
+
+[ -x "$root/build/generator/korvanix" ] || "$root/scripts/build.sh" "$root/build"
+"$root/scripts/build.sh" "$build_dir" \
+  -DCMAKE_TOOLCHAIN_FILE="$root/cmake/toolchain-x86_64-w64-mingw32.cmake" \
+  -DKORVANIX_LINUX_KORVANIX="$root/build/generator/korvanix"
+
+# The prefix is made once, before the tests start wine in parallel.
+export WINEDEBUG=-all WINEPREFIX="$build_dir/wineprefix"
+[ -d "$WINEPREFIX" ] || /usr/lib/wine/wine64 wineboot --init >/dev/null 2>&1
+ctest --test-dir "$build_dir" --output-on-failure --no-tests=error -j "$(nproc)"
