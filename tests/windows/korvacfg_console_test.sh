@@ -1,0 +1,107 @@
+#!/bin/sh
+# Runs the Windows korvacfg.exe under wine in a real terminal (an 80x25 tmux on a private
+# socket), where wine gives it a console: the main screen as drawn through the console, an edit
+# typed as keys (function and cursor keys ignored, a character that code page 437 lacks becoming
+# "?") and the file it saved, X, the too-small console, and Ctrl-C ending it.
+#
+#   korvacfg_console_test.sh [EMULATOR...] KORVACFG_EXE
+set -u
+unset TMUX
+scratch=$(mktemp -d "${TMPDIR:-/tmp}/korvacfg-console.XXXXXX")
+socket=$scratch/tmux.socket
+cleanup() {
+  [ -S "$socket" ] && tmux -S "$socket" kill-server 2>/dev/null
+  rm -rf "$scratch"
+}
+trap cleanup EXIT
+failures=0
+fail() {
+  printf 'FAIL %s\n' "$1"
+  failures=$((failures + 1))
+}
+# The command that runs korvacfg, each word quoted for the session's shell.
+command=""
+for word in "$@"; do command="$command '$word'"; done
+
+cat >"$scratch/tmux.conf" <<'CONF'
+set -g status off
+set -g default-terminal screen
+set -s escape-time 0
+set -g remain-on-exit on
+CONF
+
+# start SESSION ROWS: korvacfg in a board of its own, host directory C:\HOST.
+start() {
+  mkdir -p "$scratch/$1/host" "$scratch/$1/board"
+  : >"$scratch/$1/host/QORLIND.CF0"
+  LC_ALL=C.UTF-8 tmux -S "$socket" -f "$scratch/tmux.conf" new-session -d -s "$1" -x 80 -y "$2" \
+    "cd '$scratch/$1/board' && KORVANIX_DRIVE_C='$scratch/$1' vantrel='C:\\HOST' $command; echo \$? >../status"
+}
+screen_of() {
+  session=$1
+  shift
+  tmux -S "$socket" capture-pane -p -t "$session" "$@"
+}
+keys() {
+  session=$1
+  shift
+  tmux -S "$socket" send-keys -t "$session" "$@"
+}
+# wait_for SESSION TEXT: up to 30 seconds (wine starts slowly) for TEXT to show.
+wait_for() {
+  tries=0
+  while [ $tries -lt 300 ]; do
+    screen_of "$1" | grep -qF -- "$2" && return 0
+    sleep 0.1
+    tries=$((tries + 1))
+  done
+  fail "$1 never showed '$2'; the screen holds:"
+  screen_of "$1"
+  return 1
+}
+exit_status() {
+  tries=0
+  while [ $tries -lt 300 ] && ! [ -s "$scratch/$1/status" ]; do
+    sleep 0.1
+    tries=$((tries + 1))
+  done
+  cat "$scratch/$1/status" 2>/dev/null
+}
+prompt="YOUR WiSH iS MY COMMAND (C, L, P, S or X):"
+
+start edit 25
+printf 'MAKE_LOG =1\r\nBEG_CON  =\r\nCON_NUM  =5\r\nCON_NAM  =Caf\202\r\nEND_CON  =\r\n' \
+  >"$scratch/edit/board/KORVANIX.CFG"
+wait_for edit "$prompt" && {
+  screen_of edit | grep -qxF "Num:   5   Name: Café" || fail "main screen lacks 'Num:   5   Name: Café'"
+  screen_of edit | grep -qxF ' 1) C:\HOST\UDLOG0.TXT' || fail "main screen lacks the default upload log"
+}
+keys edit F1 Up F11 F12 c
+wait_for edit "Which Conference do you wish to set up ? (1-200)"
+keys edit 12 Enter
+wait_for edit "old Desc. was :Empty"
+keys edit -l "Ärger€x"
+keys edit BSpace Enter
+wait_for edit "Are all Datas correct (Y/N)"
+keys edit y
+wait_for edit "Num:  12   Name: Ärger?"
+grep -aqx "CON_NAM  =$(printf '\216')rger?$(printf '\r')" "$scratch/edit/board/KORVANIX.CFG" ||
+  fail "KORVANIX.CFG lacks the new description in code page 437"
+keys edit x
+[ "$(exit_status edit)" = 0 ] || fail "X did not end korvacfg with exit status 0"
+[ "$(ls "$scratch/edit/board")" = KORVANIX.CFG ] || fail "files left behind: $(ls "$scratch/edit/board")"
+
+start small 24
+[ "$(exit_status small)" = 1 ] || fail "too small a console did not end with exit status 1"
+screen_of small -J -S - | grep -qF "korvacfg needs a console window of at least 80x25" ||
+  fail "too small a console got no message"
+[ -z "$(ls "$scratch/small/board")" ] || fail "too small a console left $(ls "$scratch/small/board")"
+
+start interrupt 25
+: >"$scratch/interrupt/board/KORVANIX.CFG"
+wait_for interrupt "$prompt" && {
+  keys interrupt C-c
+  [ -n "$(exit_status interrupt)" ] || fail "Ctrl-C did not end korvacfg"
+}
+
+exit $((failures > 0))
