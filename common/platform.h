@@ -179,10 +179,9 @@ class RegisteredTemporaryFile {
   int slot_ = -1;
 };
 
-// While it lives, standard output shows on its terminal as on a Linux terminal: UTF-8 text, and
-// control sequences (colours, clearing the screen) that act. A Windows console gets UTF-8 output
-// and VT processing switched on, and its code page and mode back afterwards; a Linux terminal
-// needs nothing. Flush what was written before it ends.
+// While it lives, control sequences written to standard output (colours, clearing the screen)
+// act on the terminal it shows on: a Windows console gets its VT processing switched on, and its
+// mode back afterwards; a Linux terminal needs nothing. Flush what was written before it ends.
 class TerminalOutput {
  public:
   TerminalOutput();
@@ -192,7 +191,12 @@ class TerminalOutput {
 
  private:
   std::uint32_t saved_mode_ = 0;
-  std::uint32_t saved_code_page_ = 0;
+  bool switched_ = false;
 };
+
+// Writes `utf8_text` to standard output whole, bypassing the C library's buffers: to a Windows
+// console as its characters (in one call, so no character is cut in two), anywhere else as the
+// bytes stand. False when not all of it could be written.
+bool write_standard_output(std::string_view utf8_text);
 
 }  // namespace korvanix::platform

@@ -316,8 +316,18 @@ RegisteredTemporaryFile::~RegisteredTemporaryFile() {
   }
 }
 
-// A Linux terminal takes UTF-8 and control sequences as they come.
+// A Linux terminal acts on control sequences as they come.
 TerminalOutput::TerminalOutput() = default;
 TerminalOutput::~TerminalOutput() = default;
+
+bool write_standard_output(std::string_view utf8_text) {
+  while (!utf8_text.empty()) {
+    const ssize_t written = ::write(STDOUT_FILENO, utf8_text.data(), utf8_text.size());
+    if (written < 0 && errno == EINTR) continue;
+    if (written <= 0) return false;
+    utf8_text.remove_prefix(static_cast<std::size_t>(written));
+  }
+  return true;
+}
 
 }  // namespace korvanix::platform

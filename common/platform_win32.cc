@@ -362,16 +362,52 @@ TerminalOutput::TerminalOutput() {
   const HANDLE output = GetStdHandle(STD_OUTPUT_HANDLE);
   DWORD mode = 0;
   if (!GetConsoleMode(output, &mode)) return;
-  saved_mode_ = mode;
-  saved_code_page_ = GetConsoleOutputCP();
-  SetConsoleMode(output, mode | ENABLE_PROCESSED_OUTPUT | ENABLE_VIRTUAL_TERMINAL_PROCESSING);
-  SetConsoleOutputCP(CP_UTF8);
+  if (SetConsoleMode(output, mode | ENABLE_PROCESSED_OUTPUT | ENABLE_VIRTUAL_TERMINAL_PROCESSING)) {
+    saved_mode_ = mode;
+    switched_ = true;
+  }
 }
 
 TerminalOutput::~TerminalOutput() {
-  if (saved_code_page_ == 0) return;
-  SetConsoleMode(GetStdHandle(STD_OUTPUT_HANDLE), saved_mode_);
-  SetConsoleOutputCP(saved_code_page_);
+  if (switched_) SetConsoleMode(GetStdHandle(STD_OUTPUT_HANDLE), saved_mode_);
+}
+
+namespace {
+
+bool write_whole(HANDLE output, std::string_view bytes) {
+  while (!bytes.empty()) {
+    DWORD written = 0;
+    const auto size = static_cast<DWORD>(std::min<std::size_t>(bytes.size(), 1u << 30));
+    if (!WriteFile(output, bytes.data(), size, &written, nullptr) || written == 0) return false;
+    bytes.remove_prefix(written);
+  }
+  return true;
+}
+
+bool write_console(HANDLE console, std::string_view utf8_text) {
+  const int size = MultiByteToWideChar(CP_UTF8, 0, utf8_text.data(),
+                                       static_cast<int>(utf8_text.size()), nullptr, 0);
+  std::wstring text(static_cast<std::size_t>(size), L'\0');
+  MultiByteToWideChar(CP_UTF8, 0, utf8_text.data(), static_cast<int>(utf8_text.size()),
+                      text.data(), size);
+  std::wstring_view rest = text;
+  while (!rest.empty()) {
+    DWORD written = 0;
+    const auto count = static_cast<DWORD>(std::min<std::size_t>(rest.size(), 1u << 16));
+    if (!WriteConsoleW(console, rest.data(), count, &written, nullptr) || written == 0) return false;
+    rest.remove_prefix(written);
+  }
+  return true;
+}
+
+}  // namespace
+
+bool write_standard_output(std::string_view utf8_text) {
+  const HANDLE output = GetStdHandle(STD_OUTPUT_HANDLE);
+  if (utf8_text.empty()) return true;
+  DWORD mode = 0;
+  return GetConsoleMode(output, &mode) ? write_console(output, utf8_text)
+                                       : write_whole(output, utf8_text);
 }
 
 }  // namespace korvanix::platform

@@ -33,14 +33,11 @@ int main(int argc, char** argv) {
   try {
     korvanix::platform::reopen_closed_standard_streams();
     const std::vector<std::string> contents = korvanix::read_viewed_files(command_line.files);
-    if (command_line.output == korvanix::ViewerOutput::html) {
-      std::cout << korvanix::render_html(page_title(command_line.files), contents);
-    } else {
-      const std::string preview = korvanix::preview_texts(contents);
-      const korvanix::platform::TerminalOutput terminal;
-      std::cout << preview << std::flush;
-    }
-    if (std::cout.flush()) return 0;
+    const std::string text = command_line.output == korvanix::ViewerOutput::html
+                                 ? korvanix::render_html(page_title(command_line.files), contents)
+                                 : korvanix::preview_texts(contents);
+    const korvanix::platform::TerminalOutput terminal;
+    if (korvanix::platform::write_standard_output(text)) return 0;
     std::cerr << "korvaview: standard output could not be written\n";
     return failure_exit_code;
   } catch (const korvanix::RunTimeError& error) {
