@@ -189,9 +189,11 @@ class TerminalOutput {
   TerminalOutput(const TerminalOutput&) = delete;
   TerminalOutput& operator=(const TerminalOutput&) = delete;
 
+  // Whether a console's mode was switched, to be switched back when the object goes.
+  bool switched() const { return saved_mode_.has_value(); }
+
  private:
-  std::uint32_t saved_mode_ = 0;
-  bool switched_ = false;
+  std::optional<std::uint32_t> saved_mode_;
 };
 
 // Writes `utf8_text` to standard output whole, bypassing the C library's buffers: to a Windows

@@ -364,12 +364,11 @@ TerminalOutput::TerminalOutput() {
   if (!GetConsoleMode(output, &mode)) return;
   if (SetConsoleMode(output, mode | ENABLE_PROCESSED_OUTPUT | ENABLE_VIRTUAL_TERMINAL_PROCESSING)) {
     saved_mode_ = mode;
-    switched_ = true;
   }
 }
 
 TerminalOutput::~TerminalOutput() {
-  if (switched_) SetConsoleMode(GetStdHandle(STD_OUTPUT_HANDLE), saved_mode_);
+  if (saved_mode_) SetConsoleMode(GetStdHandle(STD_OUTPUT_HANDLE), *saved_mode_);
 }
 
 namespace {
