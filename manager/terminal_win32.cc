@@ -6,6 +6,7 @@
 
 #include "console_keys.h"
 #include "cp437.h"
+#include "platform.h"
 #include "run_time_error.h"
 #include "terminal.h"
 
@@ -37,6 +38,8 @@ void restore_console() {
 // Ctrl-C, Ctrl-Break, the window closed, a log-off or a shutdown: the console is restored and the
 // default handler then ends the program.
 BOOL WINAPI restore_and_end(DWORD) {
+  // A save stopped here leaves neither its temporary file nor a half-written one.
+  platform::remove_registered_temporary_files();
   restore_console();
   return FALSE;
 }
