@@ -7,7 +7,7 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build_dir=${1:-"$root/build-windows"}
-"$root/scripts/install-packages.sh" g++-mingw-w64-x86-64-posix wine64 googletest
+"$root/scripts/install-packages.sh" g++-mingw-w64-x86-64-posix wine64 googletest tmux
 
 [ -x "$root/build/generator/korvanix" ] || "$root/scripts/build.sh" "$root/build"
 "$root/scripts/build.sh" "$build_dir" \
