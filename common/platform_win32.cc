@@ -145,6 +145,27 @@ std::size_t read_some(const FileHandle& file, char* into, std::size_t size,
   return count;
 }
 
+std::size_t read_some_at(const FileHandle& file, char* into, std::size_t size, std::uint64_t offset,
+                         std::string_view dos_name) {
+  // A read at an offset moves a handle's position on Windows; it is put back after.
+  LARGE_INTEGER position{};
+  if (!SetFilePointerEx(handle_of(file), LARGE_INTEGER{}, &position, FILE_CURRENT)) {
+    throw file_error(SystemError{static_cast<int>(GetLastError())}, FileAccess::read, dos_name);
+  }
+  OVERLAPPED at{};
+  at.Offset = static_cast<DWORD>(offset);
+  at.OffsetHigh = static_cast<DWORD>(offset >> 32);
+  DWORD count = 0;
+  const auto asked = static_cast<DWORD>(std::min<std::size_t>(size, 1u << 30));
+  const bool read = ReadFile(handle_of(file), into, asked, &count, &at) != 0;
+  const DWORD error = GetLastError();
+  SetFilePointerEx(handle_of(file), position, nullptr, FILE_BEGIN);
+  if (!read && error != ERROR_HANDLE_EOF) {
+    throw file_error(SystemError{static_cast<int>(error)}, FileAccess::read, dos_name);
+  }
+  return read ? count : 0;
+}
+
 FileHandle create_anew(const std::filesystem::path& path, std::string_view dos_name) {
   if (!DeleteFileW(path.c_str()) && !is_missing(GetLastError())) {
     throw file_error(error_at(path), FileAccess::create, dos_name);

@@ -23,7 +23,7 @@ TEST(TextLineReader, ReportsAnythingButARegularFileByNameWithoutWaiting) {
   const testing::HangGuard guard(10);
   for (const char* name : {"FIFO.TXT", "tofifo.txt", "SOCKET.TXT", "ZERO.TXT"}) {
     try {
-      TextLineReader reader(name);
+      TextLineReader reader(name, LongLine::skip);
       ADD_FAILURE() << name;
     } catch (const RunTimeError& error) {
       EXPECT_EQ(error.name(), error_name::path_file_access_error);
