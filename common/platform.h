@@ -145,8 +145,8 @@ void wait_for_key();
 
 // Opens the null device in place of any closed standard stream (0, 1, 2), so that no file the
 // program opens later takes its number and receives its messages. "Device I/O error" when the
-// null device cannot be opened. The streams then write their bytes as they stand (on Windows they
-// are switched to binary mode, so no CR is put before a line feed).
+// null device cannot be opened. (On Windows the standard streams are binary from the start,
+// before main: bytes as they stand, with no CR put before a line feed, as on Linux.)
 void reopen_closed_standard_streams();
 
 // A write to a pipe that nobody reads then fails as an error instead of ending the program.

@@ -41,6 +41,13 @@ SystemError error_at(const std::filesystem::path& path) {
   return SystemError{static_cast<int>(error)};
 }
 
+// Standard input, output and error are binary from the start, before main and so before --help
+// is answered: bytes as they stand, as on Linux, with no CR put before a line feed.
+[[maybe_unused]] const bool standard_streams_binary = [] {
+  for (const int stream : {0, 1, 2}) _setmode(stream, _O_BINARY);
+  return true;
+}();
+
 bool is_missing(DWORD error) { return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND; }
 
 std::string cp437_of(const wchar_t* name) {
@@ -318,8 +325,6 @@ void reopen_closed_standard_streams() {
         _close(null_device);
       }
     }
-    // "\n" is written as it stands, as on Linux: no stream of ours doubles a CR.
-    _setmode(stream, _O_BINARY);
   }
 }
 
