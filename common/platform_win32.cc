@@ -173,8 +173,31 @@ std::size_t read_some_at(const FileHandle& file, char* into, std::size_t size, s
   return read ? count : 0;
 }
 
+namespace {
+
+// Removes the entry at `path` so that its name is free at once. Windows keeps the name of a
+// removed file until the last program that has it open closes it, so the file is first renamed
+// to a name of its own in the same directory and removed under that one; a program that holds it
+// open without letting it be removed makes this fail. False, with the error in GetLastError, when
+// the entry stays.
+bool remove_freeing_name(const std::filesystem::path& path) {
+  std::filesystem::path aside = path;
+  aside += L".korvanix-gone-" + std::to_wstring(GetCurrentProcessId()) + L"-" +
+           std::to_wstring(GetTickCount64());
+  if (!MoveFileExW(path.c_str(), aside.c_str(), 0)) return false;
+  DeleteFileW(aside.c_str());
+  return true;
+}
+
+}  // namespace
+
 FileHandle create_anew(const std::filesystem::path& path, std::string_view dos_name) {
-  if (!DeleteFileW(path.c_str()) && !is_missing(GetLastError())) {
+  const DWORD attributes = GetFileAttributesW(path.c_str());
+  // A directory there stays.
+  if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+    throw file_error(SystemError{is_a_directory}, FileAccess::create, dos_name);
+  }
+  if (attributes != INVALID_FILE_ATTRIBUTES && !remove_freeing_name(path)) {
     throw file_error(error_at(path), FileAccess::create, dos_name);
   }
   const HANDLE handle = CreateFileW(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_DELETE,

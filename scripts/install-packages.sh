@@ -2,12 +2,12 @@
 # Installs the Debian packages that a command of this project needs, when any is missing. Safe to
 # run again: it does nothing once everything is there.
 #
-#   install-packages.sh [--tests | cross] [PACKAGE...]
+#   install-packages.sh [--tests | cross | windows] [PACKAGE...]
 #
 # Alone it installs what the build needs. --tests adds what the test suite needs, with the clang
 # and the fuzzer runtime that this Debian release has. `cross` installs the cross set instead:
-# what scripts/run-cross-tests.sh needs, after adding the foreign architectures. PACKAGEs are
-# installed as well. The package lists are read (apt-get update) only when something is missing.
+# what scripts/run-cross-tests.sh needs, after adding the foreign architectures; `windows` the
+# Windows set, what scripts/run-windows-tests.sh needs. PACKAGEs are installed as well. The package lists are read (apt-get update) only when something is missing.
 set -euo pipefail
 
 # The build: CMake, a C++20 compiler and make, ncursesw.
@@ -29,6 +29,12 @@ for architecture in "${cross_architectures[@]}"; do
     "libncurses-dev:$architecture")
 done
 
+# The Windows set: mingw-w64 with the posix thread model, GoogleTest's sources to build with it,
+# wine64 to run the tests and tmux for the console test. Without the packages that wine only
+# recommends: they would bring a 32-bit wine of every foreign architecture added above.
+windows_packages=(g++-mingw-w64-x86-64-posix googletest wine64 tmux)
+install_options=()
+
 sudo=""
 [ "$(id -u)" -eq 0 ] || sudo="sudo"
 
@@ -46,6 +52,11 @@ case "${1:-}" in
       dpkg --print-foreign-architectures | grep -qx "$architecture" ||
         $sudo dpkg --add-architecture "$architecture"
     done
+    ;;
+  windows)
+    shift
+    packages=("${windows_packages[@]}")
+    install_options=(--no-install-recommends)
     ;;
 esac
 packages+=("$@")
@@ -97,4 +108,4 @@ fi
 
 echo "Installing: ${missing[*]}" >&2
 $sudo env DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=600 install -y -qq \
-  "${missing[@]}" >/dev/null
+  ${install_options[@]+"${install_options[@]}"} "${missing[@]}" >/dev/null

@@ -1,13 +1,15 @@
 #!/usr/bin/env bash
 # Cross-builds the three programs and the tests for 64-bit Windows with mingw-w64 into
 # build-windows, and runs the tests there under wine (a wine prefix of the build's own): the unit
-# and end-to-end tests of the generator, the manager's screen tests, the viewer's tests, and the
-# comparison of korvanix.exe's charts with the Linux build's byte for byte. The fault and install
-# tests are Linux-only. Needs the Linux build in build (scripts/build.sh), for the comparison.
+# tests, the generator's end-to-end tests, the manager's screen tests and korvacfg in a console,
+# the viewer's tests, the command lines, and the comparison of korvanix.exe's charts with the
+# Linux build's byte for byte. The fault and install tests are Linux-only. The Linux build in
+# build is made first when it is missing, for the comparison.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build_dir=${1:-"$root/build-windows"}
-"$root/scripts/install-packages.sh" g++-mingw-w64-x86-64-posix wine64 googletest tmux
+"$root/scripts/install-packages.sh"
+"$root/scripts/install-packages.sh" windows
 
 [ -x "$root/build/generator/korvanix" ] || "$root/scripts/build.sh" "$root/build"
 "$root/scripts/build.sh" "$build_dir" \

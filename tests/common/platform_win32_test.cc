@@ -131,5 +131,28 @@ TEST(Win32RenameOver, AReaderThatHoldsOnIsPermissionDeniedAndKeepsBothFiles) {
   EXPECT_EQ(read_file("NEW"), "new");
 }
 
+TEST(Win32CreateAnew, FreesTheNameOfAFileThatAReaderStillHasOpen) {
+  TempDirectory directory;
+  write_file("KORVANIX.TMP", "old records");
+  const HANDLE sharing = CreateFileW(L"KORVANIX.TMP", GENERIC_READ,
+                                     FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                     OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  ASSERT_NE(sharing, INVALID_HANDLE_VALUE);
+  {
+    platform::FileHandle made = platform::create_anew("KORVANIX.TMP", "KORVANIX.TMP");
+    platform::write_all(made, "new", "KORVANIX.TMP");
+  }
+  CloseHandle(sharing);
+  EXPECT_EQ(read_file("KORVANIX.TMP"), "new");
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator("."), {}), 1);
+
+  const HANDLE holding = hold_open("KORVANIX.TMP");
+  ASSERT_NE(holding, INVALID_HANDLE_VALUE);
+  EXPECT_EQ(error_of([] { platform::create_anew("KORVANIX.TMP", "KORVANIX.TMP"); }),
+            error_name::permission_denied);
+  CloseHandle(holding);
+  EXPECT_EQ(read_file("KORVANIX.TMP"), "new");
+}
+
 }  // namespace
 }  // namespace korvanix

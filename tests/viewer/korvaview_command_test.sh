@@ -1,9 +1,8 @@
 #!/bin/sh
 # Runs the built korvaview as a sysop would: a chart is shown, a missing file or one that is no
 # regular file is named on standard error with exit code 1 and nothing on standard output.
-# The arguments are the command that runs korvaview: its path, or an emulator and the path; FIFOs
-# and links to devices are tried only with the path alone, a program of this system.
 set -u
+korvaview=$1
 scratch=$(mktemp -d "${TMPDIR:-/tmp}/korvaview-test.XXXXXX")
 trap 'rm -rf "$scratch"' EXIT
 cd "$scratch" || exit 1
@@ -16,27 +15,25 @@ check() {
 }
 
 printf '\311\315\273\r\n\032SAUCE' >KORVANIX.000
-"$@" korvanix.000 >out 2>err
+"$korvaview" korvanix.000 >out 2>err
 check "exit code of a shown file" "$?" 0
 check "preview of a shown file" "$(cat out)" "╔═╗"
 check "standard error of a shown file" "$(cat err)" ""
 
-"$@" KORVANIX.000 MISSING.ANS >out 2>err
+"$korvaview" KORVANIX.000 MISSING.ANS >out 2>err
 check "exit code for a missing file" "$?" 1
 check "report of a missing file" "$(cat err)" "korvaview: File not found - MISSING.ANS"
 check "standard output for a missing file" "$(cat out)" ""
 
 # A FIFO nobody writes and the endless zeros of /dev/zero are refused at once, not waited on or
 # read to an end that never comes; `timeout` turns a regression into a failure.
-if [ $# -eq 1 ]; then
-  mkfifo FIFO.ANS
-  ln -s /dev/zero ZERO.ANS
-  for name in FIFO.ANS ZERO.ANS; do
-    timeout 10 "$@" KORVANIX.000 "$name" >out 2>err
-    check "exit code for $name" "$?" 1
-    check "report of $name" "$(cat err)" "korvaview: Path/File access error - $name"
-    check "standard output for $name" "$(cat out)" ""
-  done
-fi
+mkfifo FIFO.ANS
+ln -s /dev/zero ZERO.ANS
+for name in FIFO.ANS ZERO.ANS; do
+  timeout 10 "$korvaview" KORVANIX.000 "$name" >out 2>err
+  check "exit code for $name" "$?" 1
+  check "report of $name" "$(cat err)" "korvaview: Path/File access error - $name"
+  check "standard output for $name" "$(cat out)" ""
+done
 
 exit $((failures > 0))
