@@ -185,8 +185,12 @@ bool remove_freeing_name(const std::filesystem::path& path) {
   aside += L".korvanix-gone-" + std::to_wstring(GetCurrentProcessId()) + L"-" +
            std::to_wstring(GetTickCount64());
   if (!MoveFileExW(path.c_str(), aside.c_str(), 0)) return false;
-  DeleteFileW(aside.c_str());
-  return true;
+  if (DeleteFileW(aside.c_str())) return true;
+  // A read-only file goes back to its name, with the error of its removal.
+  const DWORD error = GetLastError();
+  MoveFileExW(aside.c_str(), path.c_str(), 0);
+  SetLastError(error);
+  return false;
 }
 
 }  // namespace
@@ -237,9 +241,13 @@ void rename_over(const std::filesystem::path& from, const std::filesystem::path&
 }
 
 Removal remove_entry(const std::filesystem::path& path, std::string_view dos_name) {
-  if (DeleteFileW(path.c_str())) return Removal::removed;
-  if (is_missing(GetLastError())) return Removal::absent;
-  throw file_error(error_at(path), FileAccess::remove, dos_name);
+  const DWORD attributes = GetFileAttributesW(path.c_str());
+  if (attributes == INVALID_FILE_ATTRIBUTES && is_missing(GetLastError())) return Removal::absent;
+  if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+    throw file_error(SystemError{is_a_directory}, FileAccess::remove, dos_name);
+  }
+  if (!remove_freeing_name(path)) throw file_error(error_at(path), FileAccess::remove, dos_name);
+  return Removal::removed;
 }
 
 void remove_entry_quietly(const std::filesystem::path& path) noexcept { DeleteFileW(path.c_str()); }

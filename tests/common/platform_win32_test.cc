@@ -131,7 +131,7 @@ TEST(Win32RenameOver, AReaderThatHoldsOnIsPermissionDeniedAndKeepsBothFiles) {
   EXPECT_EQ(read_file("NEW"), "new");
 }
 
-TEST(Win32CreateAnew, FreesTheNameOfAFileThatAReaderStillHasOpen) {
+TEST(Win32CreateAnew, FreesTheNameOfAFileThatAReaderStillHasOpenAndRefusesAReadOnlyOne) {
   TempDirectory directory;
   write_file("KORVANIX.TMP", "old records");
   const HANDLE sharing = CreateFileW(L"KORVANIX.TMP", GENERIC_READ,
@@ -152,6 +152,16 @@ TEST(Win32CreateAnew, FreesTheNameOfAFileThatAReaderStillHasOpen) {
             error_name::permission_denied);
   CloseHandle(holding);
   EXPECT_EQ(read_file("KORVANIX.TMP"), "new");
+
+  // A read-only file is refused, as DOS refuses it, and stays under its name.
+  ASSERT_TRUE(SetFileAttributesW(L"KORVANIX.TMP", FILE_ATTRIBUTE_READONLY));
+  EXPECT_EQ(error_of([] { platform::create_anew("KORVANIX.TMP", "KORVANIX.TMP"); }),
+            error_name::permission_denied);
+  EXPECT_EQ(error_of([] { platform::remove_entry("KORVANIX.TMP", "KORVANIX.TMP"); }),
+            error_name::permission_denied);
+  SetFileAttributesW(L"KORVANIX.TMP", FILE_ATTRIBUTE_NORMAL);
+  EXPECT_EQ(read_file("KORVANIX.TMP"), "new");
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator("."), {}), 1);
 }
 
 }  // namespace
