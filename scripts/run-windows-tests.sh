@@ -8,7 +8,7 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build_dir=${1:-"$root/build-windows"}
-"$root/scripts/install-packages.sh"
+"$root/scripts/install-packages.sh" --tests
 "$root/scripts/install-packages.sh" windows
 
 [ -x "$root/build/generator/korvanix" ] || "$root/scripts/build.sh" "$root/build"
