@@ -34,10 +34,24 @@ bool is_directory_at(const std::filesystem::path& path) {
   return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
 }
 
-// The last error of a call on `path`, with access denied on a directory told apart.
+// The longest part of a name that Windows' file systems hold, in UTF-16 units.
+constexpr std::size_t longest_name_part = 255;
+
+bool has_overlong_part(const std::filesystem::path& path) {
+  for (const std::filesystem::path& part : path) {
+    if (part.native().size() > longest_name_part) return true;
+  }
+  return false;
+}
+
+// The last error of a call on `path`, with access denied on a directory told apart, and a name
+// part too long for any file (which some systems call missing) named so, as Linux names it.
 SystemError error_at(const std::filesystem::path& path) {
   const DWORD error = GetLastError();
   if (error == ERROR_ACCESS_DENIED && is_directory_at(path)) return SystemError{is_a_directory};
+  if ((error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND) && has_overlong_part(path)) {
+    return SystemError{ERROR_FILENAME_EXCED_RANGE};
+  }
   return SystemError{static_cast<int>(error)};
 }
 
@@ -263,6 +277,11 @@ bool entry_exists_as_spelled(const std::filesystem::path& path) {
   if (search == INVALID_HANDLE_VALUE) return false;
   FindClose(search);
   return path.filename().native() == entry.cFileName;
+}
+
+bool is_absent(const std::filesystem::path& path) {
+  if (GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES) return false;
+  return is_missing(GetLastError()) && !has_overlong_part(path);
 }
 
 bool is_regular_file(const std::filesystem::path& path) {

@@ -67,7 +67,7 @@ std::string error_of(const std::function<void()>& action) {
   return "no error";
 }
 
-TEST(Win32Errors, ADirectoryIsPathFileAccessErrorAsOnLinux) {
+TEST(Win32Errors, ADirectoryOrAnOverlongNameIsPathFileAccessErrorAsOnLinux) {
   TempDirectory directory;
   std::filesystem::create_directory("SUB");
   EXPECT_EQ(error_of([] { read_file_bytes("SUB"); }), error_name::path_file_access_error);
@@ -80,6 +80,9 @@ TEST(Win32Errors, ADirectoryIsPathFileAccessErrorAsOnLinux) {
   EXPECT_EQ(error_of([] { platform::create_anew("NODIR/X.TXT", "NODIR\\X.TXT"); }),
             error_name::path_not_found);
   EXPECT_EQ(error_of([] { read_file_bytes("NODIR\\X.TXT"); }), error_name::file_not_found);
+  // A name part longer than any file system holds, as Linux's ENAMETOOLONG.
+  EXPECT_EQ(error_of([] { read_file_bytes(std::string(300, 'L')); }),
+            error_name::path_file_access_error);
 }
 
 platform::FileIdentity identity_of(const std::filesystem::path& path) {
