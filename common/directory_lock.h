@@ -1,11 +1,14 @@
 #pragma once
-// One run at a time: exclusive locks on whole directories, taken with flock on the directory
-// itself, so no lock file appears. The system drops a lock when its holder ends, however it ends.
+// One run at a time: exclusive locks on whole directories (platform::try_lock_directory: flock on
+// the directory itself on Linux, so no lock file appears; a lock file on Windows). The system
+// drops a lock when its holder ends, however it ends.
 
 #include <chrono>
 #include <filesystem>
 #include <string_view>
 #include <vector>
+
+#include "platform.h"
 
 namespace korvanix {
 
@@ -19,9 +22,9 @@ bool is_left_temporary_file(std::string_view entry_name);
 class DirectoryLocks {
  public:
   // Locks each directory of `directories` that can be opened, a directory reached under two
-  // names once, in the order of device and inode number, so that two callers locking the same
-  // directories never wait for each other in a circle. A directory that cannot be opened is left
-  // unlocked. While another process holds one, waits until `wait_limit` has passed since the
+  // names once, in the order of their identity (device and inode number, or volume serial and
+  // file index), so that two callers locking the same directories never wait for each other in a
+  // circle. A directory that cannot be opened is left unlocked. While another process holds one, waits until `wait_limit` has passed since the
   // call, then throws the RunTimeError "Directory is in use by another run" naming it; a lock
   // the file system refuses is a "Device I/O error" naming it.
   DirectoryLocks(const std::vector<std::filesystem::path>& directories,
@@ -36,7 +39,7 @@ class DirectoryLocks {
   void remove_left_temporary_files(const std::filesystem::path& directory) const;
 
  private:
-  std::vector<int> descriptors_;
+  std::vector<platform::FileHandle> locks_;
 };
 
 }  // namespace korvanix

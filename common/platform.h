@@ -135,6 +135,21 @@ std::filesystem::path path_of_name(std::string_view name);
 // current directory there; nullopt on Linux, which has no drives.
 std::optional<std::filesystem::path> unmapped_drive(char drive, bool from_root);
 
+// The lock that one holder at a time has on a whole directory, held while its handle is open and
+// dropped when the holder ends, however it ends. On Linux it is flock on the directory itself, so
+// no file appears; Windows locks no directory, so there it is the file KORVANIX.LCK in the
+// directory, opened without sharing and removed when the handle is closed.
+struct LockBusy {};
+
+// Takes the lock on `directory` without waiting: the handle that holds it; LockBusy while another
+// holder has it; the system's error when the lock cannot be had.
+std::variant<FileHandle, LockBusy, SystemError> try_lock_directory(
+    const std::filesystem::path& directory);
+
+// The lock file that try_lock_directory keeps in a locked directory where the system locks no
+// directory (Windows); empty on Linux.
+extern const std::string_view directory_lock_file_name;
+
 enum class StandardStream { input, output, error };
 
 bool is_terminal(StandardStream stream);

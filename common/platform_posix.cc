@@ -1,5 +1,6 @@
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
@@ -199,6 +200,21 @@ bool list_directory(const std::filesystem::path& directory,
 std::filesystem::path path_of_name(std::string_view name) { return std::filesystem::path(name); }
 
 std::optional<std::filesystem::path> unmapped_drive(char, bool) { return std::nullopt; }
+
+std::variant<FileHandle, LockBusy, SystemError> try_lock_directory(
+    const std::filesystem::path& directory) {
+  const int descriptor = open_retrying(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (descriptor < 0) return last_error();
+  FileHandle lock(descriptor);
+  for (;;) {
+    if (::flock(descriptor, LOCK_EX | LOCK_NB) == 0) return lock;
+    if (errno == EINTR) continue;
+    if (errno == EWOULDBLOCK) return LockBusy{};
+    return last_error();
+  }
+}
+
+const std::string_view directory_lock_file_name;
 
 bool is_terminal(StandardStream stream) {
   switch (stream) {

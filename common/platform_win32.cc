@@ -333,6 +333,24 @@ std::optional<std::filesystem::path> unmapped_drive(char drive, bool from_root) 
   return std::filesystem::path(name);
 }
 
+const std::string_view directory_lock_file_name = "KORVANIX.LCK";
+
+std::variant<FileHandle, LockBusy, SystemError> try_lock_directory(
+    const std::filesystem::path& directory) {
+  const std::filesystem::path lock_file = directory / path_of_name(directory_lock_file_name);
+  const HANDLE handle =
+      CreateFileW(lock_file.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_ALWAYS,
+                  FILE_ATTRIBUTE_HIDDEN | FILE_FLAG_DELETE_ON_CLOSE, nullptr);
+  if (handle != INVALID_HANDLE_VALUE) return owned(handle);
+  const DWORD error = GetLastError();
+  // Held by another run; access denied while the last holder's file waits to be removed.
+  if (error == ERROR_SHARING_VIOLATION ||
+      (error == ERROR_ACCESS_DENIED && GetFileAttributesW(lock_file.c_str()) != INVALID_FILE_ATTRIBUTES)) {
+    return LockBusy{};
+  }
+  return SystemError{static_cast<int>(error)};
+}
+
 namespace {
 
 HANDLE standard_handle(StandardStream stream) {

@@ -2,14 +2,14 @@
 
 #include <gtest/gtest.h>
 
-#include <sys/stat.h>
-
 #include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <memory>
 #include <thread>
+#include <variant>
 
+#include "platform.h"
 #include "run_time_error.h"
 #include "support/temp_directory.h"
 
@@ -81,10 +81,13 @@ TEST_F(DirectoryLockTest, AWaiterGoesOnOnceTheHolderEnds) {
 }
 
 TEST_F(DirectoryLockTest, OneDirectoryUnderSeveralNamesIsLockedOnce) {
-  std::filesystem::create_directory_symlink(first, root.path() / "link");
+  std::vector<std::filesystem::path> names = {first, first / ".." / "board"};
+  if (testing::has_symbolic_links()) {
+    std::filesystem::create_directory_symlink(first, root.path() / "link");
+    names.push_back(root.path() / "link");
+  }
   // Locked twice by its holder, the directory would keep the holder waiting on itself.
-  const DirectoryLocks locks({first, root.path() / "link", first / ".." / "board"},
-                             milliseconds(0));
+  const DirectoryLocks locks(names, milliseconds(0));
   EXPECT_FALSE(is_free(first));
 }
 
@@ -95,16 +98,20 @@ TEST_F(DirectoryLockTest, ADirectoryThatCannotBeOpenedIsLeftUnlocked) {
   EXPECT_FALSE(is_free(first));
 }
 
-// Every holder takes the directories in one order, by device and inode, so two runs naming the
+platform::FileIdentity identity_of(const std::filesystem::path& directory) {
+  const auto opened = platform::open_to_read(directory);
+  return std::get<platform::ReadableFile>(opened).identity;
+}
+
+// Every holder takes the directories in one order, by their identity, so two runs naming the
 // same two directories the other way round never each hold one while waiting for the other:
 // while the directory that comes first is taken, a waiter holds nothing.
 TEST_F(DirectoryLockTest, TakesTheDirectoriesInOneOrderWhateverOrderTheyAreNamedIn) {
-  struct stat first_status {}, second_status {};
-  ASSERT_EQ(::stat(first.c_str(), &first_status), 0);
-  ASSERT_EQ(::stat(second.c_str(), &second_status), 0);
-  const bool first_comes_first = first_status.st_dev != second_status.st_dev
-                                     ? first_status.st_dev < second_status.st_dev
-                                     : first_status.st_ino < second_status.st_ino;
+  const platform::FileIdentity first_identity = identity_of(first);
+  const platform::FileIdentity second_identity = identity_of(second);
+  const bool first_comes_first = first_identity.device != second_identity.device
+                                     ? first_identity.device < second_identity.device
+                                     : first_identity.index < second_identity.index;
   const std::filesystem::path& taken_first = first_comes_first ? first : second;
   const std::filesystem::path& taken_last = first_comes_first ? second : first;
 
@@ -124,8 +131,10 @@ TEST_F(DirectoryLockTest, TheHolderRemovesOnlyTheTemporaryFilesOfReplacedFiles) 
                            "KORVANIX.CFG", "KORVANIX.1234.korvanix-new"}) {
     write_file(first / name, "x");
   }
-  std::filesystem::create_symlink(root.path() / "elsewhere.txt",
-                                  first / "KORVANIX.000.korvanix-new");
+  if (testing::has_symbolic_links()) {
+    std::filesystem::create_symlink(root.path() / "elsewhere.txt",
+                                    first / "KORVANIX.000.korvanix-new");
+  }
   std::filesystem::create_directory(first / "KORVANIX.001.korvanix-new");
 
   const DirectoryLocks locks({first}, milliseconds(0));
@@ -133,7 +142,9 @@ TEST_F(DirectoryLockTest, TheHolderRemovesOnlyTheTemporaryFilesOfReplacedFiles) 
 
   std::vector<std::string> left;
   for (const auto& entry : std::filesystem::directory_iterator(first)) {
-    left.push_back(entry.path().filename().string());
+    // Where the system locks no directory, the lock's own file is there while it is held.
+    const std::string name = entry.path().filename().string();
+    if (name != platform::directory_lock_file_name) left.push_back(name);
   }
   std::sort(left.begin(), left.end());
   EXPECT_EQ(left, (std::vector<std::string>{"HEAD.ANS.korvanix-new", "KORVANIX.001.korvanix-new",

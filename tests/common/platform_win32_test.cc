@@ -167,5 +167,19 @@ TEST(Win32CreateAnew, FreesTheNameOfAFileThatAReaderStillHasOpenAndRefusesAReadO
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator("."), {}), 1);
 }
 
+TEST(Win32DirectoryLock, IsTheFileKorvanixLckHeldWithoutSharingAndGoneOnceLetGo) {
+  TempDirectory directory;
+  {
+    auto lock = platform::try_lock_directory(directory.path());
+    ASSERT_TRUE(std::holds_alternative<platform::FileHandle>(lock));
+    EXPECT_TRUE(std::filesystem::exists(directory.path() / "KORVANIX.LCK"));
+    EXPECT_TRUE(std::holds_alternative<platform::LockBusy>(
+        platform::try_lock_directory(directory.path())));
+  }
+  EXPECT_FALSE(std::filesystem::exists(directory.path() / "KORVANIX.LCK"));
+  EXPECT_TRUE(std::holds_alternative<platform::FileHandle>(
+      platform::try_lock_directory(directory.path())));
+}
+
 }  // namespace
 }  // namespace korvanix
