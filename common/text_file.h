@@ -106,14 +106,18 @@ class OutputFile {
     used_ += size;
     return room;
   }
+  // Whether extend(size) keeps the bytes given before where they are: it neither writes them out
+  // nor moves them to a larger buffer.
+  bool extends_in_place(std::size_t size) const {
+    return used_ + size <= capacity_ && used_ + size <= buffer_limit_;
+  }
+  // The bytes given but not yet written out, and where in the file the first of them goes.
+  const char* buffered() const { return buffer_.get(); }
+  std::uint64_t buffered_offset() const { return written_; }
   // Flushes and closes; an error that shows only now (a full disk) is reported here.
   void close();
 
  private:
-  // Whether extend(size) fits the buffer as it is.
-  bool extends_in_place(std::size_t size) const {
-    return used_ + size <= capacity_ && used_ + size <= buffer_limit_;
-  }
   void flush();
   void reserve(std::size_t size);
   void make_room(std::size_t size);

@@ -10,6 +10,7 @@
 
 #include "dos_path.h"
 #include "text_file.h"
+#include "work_file_rings.h"
 #include "work_record.h"
 
 namespace korvanix {
@@ -23,10 +24,9 @@ constexpr std::string_view deleted_work_file_name = "korvanix.tmp";
 
 // The old work file goes under the name the host deletes it by; the new one is made anew, so it
 // holds this run's records only, even where another spelling of its name was left.
-OutputFile new_work_file(const std::string& host_directory) {
+std::filesystem::path new_work_file_path(const std::string& host_directory) {
   delete_entry_if_present(host_directory + std::string(deleted_work_file_name));
-  const std::string name = host_directory + std::string(work_file_name);
-  return OutputFile(resolve_dos_name(name), name, work_file_buffer_size);
+  return resolve_dos_name(host_directory + std::string(work_file_name));
 }
 
 // One upload log being read: its next upload line, read ahead and viewing the reader's buffer,
@@ -64,30 +64,6 @@ class UploadLog {
   std::optional<double> key_;
 };
 
-// Writes each record straight into the work file's buffer and hands the same bytes on, with
-// their place in the file.
-class WorkFileWriter {
- public:
-  WorkFileWriter(OutputFile& file, WorkRecordTaker* taker) : file_(file), taker_(taker) {}
-
-  inline void write(const UploadLog& log) {
-    const std::size_t size = work_record_size(log.markers());
-    const std::size_t line_size = size + line_end.size();
-    char* const record = file_.extend(line_size);
-    write_work_record_line(log.line(), log.markers(), record);
-    line_end.copy(record + size, line_end.size());
-    if (taker_) taker_->take(std::string_view(record, size), offset_);
-    offset_ += line_size;
-  }
-
-  void close() { file_.close(); }
-
- private:
-  OutputFile& file_;
-  WorkRecordTaker* const taker_;
-  std::uint64_t offset_ = 0;  // where the next record starts in the work file
-};
-
 // The logs to read, each opened once, in order: the host's own log first, whose absence ends the
 // run, then every configured one that opens and is not a file already among them. A configured
 // log that is not there (a node that never ran, a drive not mapped, a board moved from the
@@ -117,13 +93,13 @@ std::vector<std::unique_ptr<UploadLog>> open_upload_logs(const std::string& host
   return logs;
 }
 
-void copy_records(UploadLog& log, WorkFileWriter& work_file) {
-  while (log.advance()) work_file.write(log);
+void copy_records(UploadLog& log, WorkFileRings& work_file) {
+  while (log.advance()) work_file.write(log.line(), log.markers());
 }
 
 // Always takes the smallest key among the logs' next records; a later log must be strictly
 // smaller to win, so equal keys keep the order in which the logs are read.
-void merge_records(std::vector<std::unique_ptr<UploadLog>>& logs, WorkFileWriter& work_file) {
+void merge_records(std::vector<std::unique_ptr<UploadLog>>& logs, WorkFileRings& work_file) {
   std::vector<UploadLog*> active;
   std::vector<double> keys;  // of the active logs' next records, side by side for the search
   for (auto& log : logs) {
@@ -140,7 +116,7 @@ void merge_records(std::vector<std::unique_ptr<UploadLog>>& logs, WorkFileWriter
       next = smaller ? i : next;
       next_key = smaller ? keys[i] : next_key;
     }
-    work_file.write(*active[next]);
+    work_file.write(active[next]->line(), active[next]->markers());
     if (active[next]->advance()) {
       keys[next] = active[next]->key();
     } else {
@@ -158,30 +134,33 @@ void collect_uploads(std::string_view host_directory) {
 
 namespace {
 
-void collect_into(std::string_view host_directory, std::span<const std::string> upload_logs,
-                  std::ostream& diagnostics, WorkRecordTaker* taker) {
+std::optional<LatestUploads> collect_into(std::string_view host_directory,
+                                          std::span<const std::string> upload_logs,
+                                          std::ostream& diagnostics,
+                                          std::optional<LatestUploads> lists) {
   const std::string host(host_directory);
-  OutputFile file = new_work_file(host);
-  WorkFileWriter work_file(file, taker);
+  WorkFileRings work_file(new_work_file_path(host), host + std::string(work_file_name),
+                          work_file_buffer_size, std::move(lists));
   auto logs = open_upload_logs(host + std::string(host_upload_log_name), upload_logs, diagnostics);
   if (logs.size() == 1) {
     copy_records(*logs.front(), work_file);
   } else {
     merge_records(logs, work_file);
   }
-  work_file.close();
+  return work_file.close();
 }
 
 }  // namespace
 
 void collect_uploads(std::string_view host_directory, std::span<const std::string> upload_logs,
                      std::ostream& diagnostics) {
-  collect_into(host_directory, upload_logs, diagnostics, nullptr);
+  collect_into(host_directory, upload_logs, diagnostics, std::nullopt);
 }
 
-void collect_uploads(std::string_view host_directory, std::span<const std::string> upload_logs,
-                     std::ostream& diagnostics, WorkRecordTaker& taker) {
-  collect_into(host_directory, upload_logs, diagnostics, &taker);
+LatestUploads collect_uploads(std::string_view host_directory,
+                              std::span<const std::string> upload_logs, std::ostream& diagnostics,
+                              LatestUploads lists) {
+  return *collect_into(host_directory, upload_logs, diagnostics, std::move(lists));
 }
 
 }  // namespace korvanix

@@ -3,12 +3,12 @@
 // the configuration names, become the work records of KORVANIX.TMP in the host directory, made
 // anew in every run.
 
-#include <cstdint>
 #include <iosfwd>
 #include <span>
 #include <string>
 #include <string_view>
 
+#include "select.h"
 #include "work_record.h"
 
 namespace korvanix {
@@ -30,20 +30,10 @@ void collect_uploads(std::string_view host_directory);
 void collect_uploads(std::string_view host_directory, std::span<const std::string> upload_logs,
                      std::ostream& diagnostics);
 
-// Takes the work records as collection writes them, each without its line end and with where it
-// starts in the work file. The record's bytes are valid only during the call.
-class WorkRecordTaker {
- public:
-  virtual void take(std::string_view record_line, std::uint64_t offset) = 0;
-
- protected:
-  ~WorkRecordTaker() = default;
-};
-
-// As above, and gives `taker` every line of the work file in order, each record as it is
-// written, so the lists can be selected in the same pass: the file is made anew and holds no
-// other lines.
-void collect_uploads(std::string_view host_directory, std::span<const std::string> upload_logs,
-                     std::ostream& diagnostics, WorkRecordTaker& taker);
+// As above, and fills the rings of `lists` in the same pass with every record as it is written,
+// so the lists need not read the work file back: the file is made anew and holds no other lines.
+LatestUploads collect_uploads(std::string_view host_directory,
+                              std::span<const std::string> upload_logs, std::ostream& diagnostics,
+                              LatestUploads lists);
 
 }  // namespace korvanix

@@ -31,18 +31,6 @@ std::span<const std::string> pre_files_of(const GeneratorConfig& config) {
   return std::span(config.pre_file_list.data(), static_cast<std::size_t>(config.pre_file_count));
 }
 
-// The lists' rings take a copy of each record as collection writes it.
-class ListRings final : public WorkRecordTaker {
- public:
-  explicit ListRings(LatestUploads& latest) : latest_(latest) {}
-  void take(std::string_view record_line, std::uint64_t offset) override {
-    latest_.take(record_line, offset);
-  }
-
- private:
-  LatestUploads& latest_;
-};
-
 void make_charts(const std::vector<int>& list_numbers, const LatestUploads& latest,
                  const GeneratorConfig& config, const std::string& host_directory,
                  std::string_view board_name) {
@@ -106,22 +94,20 @@ void run_generator() {
   }
   const GeneratorConfig config = read_config_file();
   const std::vector<int> list_numbers = lists_to_make(config);
-  // The rings of every list are filled while collection writes the work file: they take the
-  // same records the work file holds, so the file need not be read back.
-  LatestUploads latest(list_numbers, config.conference_name_table);
-  ListRings rings(latest);
   const auto upload_logs =
       std::span(config.upload_log_list.data(), static_cast<std::size_t>(config.upload_log_count));
   if (list_numbers.empty()) {
     collect_uploads(host_directory, upload_logs, std::cerr);
-  } else {
-    collect_uploads(host_directory, upload_logs, std::cerr, rings);
-  }
-  if (config.list_mode == no_chart_list_mode) {
-    link_chart(no_chart_list_number, pre_files_of(config), std::cerr);
+    if (config.list_mode == no_chart_list_mode) {
+      link_chart(no_chart_list_number, pre_files_of(config), std::cerr);
+    }
     return;
   }
-  if (!list_numbers.empty()) make_charts(list_numbers, latest, config, host_directory, board_name);
+  // The rings of every list are filled while collection writes the work file: they take the
+  // same records the work file holds, so the file need not be read back.
+  const LatestUploads latest = collect_uploads(
+      host_directory, upload_logs, std::cerr, LatestUploads(list_numbers, config.conference_name_table));
+  make_charts(list_numbers, latest, config, host_directory, board_name);
 }
 
 }  // namespace korvanix

@@ -75,10 +75,13 @@ LatestUploads::LatestUploads(const std::vector<int>& list_numbers,
                              const ConferenceNameTable& table) {
   for (std::size_t number = 0; number < table.size(); ++number) named_[number] = !table[number].empty();
   ring_of_list_.fill(no_ring);
-  rings_.resize(list_numbers.size());
+  states_.resize(list_numbers.size());
+  viewed_.resize(list_numbers.size());
+  kept_.resize(list_numbers.size());
+  places_.resize(list_numbers.size());
   for (std::size_t ring_index = 0; ring_index < list_numbers.size(); ++ring_index) {
     ring_of_list_.at(static_cast<std::size_t>(list_numbers[ring_index])) = static_cast<int>(ring_index);
-    for (auto& record : rings_[ring_index].records) record.assign(filler_record);
+    for (auto& record : kept_[ring_index]) record.assign(filler_record);
   }
   main_ring_ = ring_of_list_[main_list_number];
 }
@@ -91,6 +94,8 @@ inline int advance(int& position) {
   return slot;
 }
 
+constexpr std::size_t ordering_fields = conference_field_width + stamp_width;
+
 }  // namespace
 
 inline LatestUploads::RingsOfRecord LatestUploads::rings_of(std::string_view record_line) const {
@@ -102,39 +107,73 @@ inline LatestUploads::RingsOfRecord LatestUploads::rings_of(std::string_view rec
   return {main_ring_, ring_of_list_[static_cast<std::size_t>(conference->index)]};
 }
 
-inline void LatestUploads::put(Ring& ring, std::string_view record_line,
-                               std::optional<std::uint64_t> offset) {
-  constexpr std::size_t ordering_fields = conference_field_width + stamp_width;
-  const auto slot = static_cast<std::size_t>(advance(ring.position));
+inline void LatestUploads::copy_into(int ring_index, std::string_view record_line,
+                                     std::optional<std::uint64_t> offset) {
+  const auto ring = static_cast<std::size_t>(ring_index);
+  const int slot = advance(states_[ring].position);
+  const auto at = static_cast<std::size_t>(slot);
   const bool long_record = offset && record_line.size() > longest_kept_record;
-  ring.records[slot].assign(long_record ? record_line.substr(0, ordering_fields) : record_line);
-  ring.places[slot] = long_record ? Place{*offset, record_line.size()} : Place{};
+  kept_[ring][at].assign(long_record ? record_line.substr(0, ordering_fields) : record_line);
+  places_[ring][at] = long_record ? Place{*offset, record_line.size()} : Place{};
+  states_[ring].in_place &= ~(1u << slot);
 }
 
-inline void LatestUploads::put_in_rings(std::string_view record_line,
-                                        std::optional<std::uint64_t> offset) {
+void LatestUploads::copy_into_rings(std::string_view record_line,
+                                    std::optional<std::uint64_t> offset) {
   const RingsOfRecord rings = rings_of(record_line);
-  if (rings.main != no_ring) put(rings_[static_cast<std::size_t>(rings.main)], record_line, offset);
-  if (rings.single != no_ring) {
-    put(rings_[static_cast<std::size_t>(rings.single)], record_line, offset);
+  if (rings.main != no_ring) copy_into(rings.main, record_line, offset);
+  if (rings.single != no_ring) copy_into(rings.single, record_line, offset);
+}
+
+void LatestUploads::take(std::string_view record_line) { copy_into_rings(record_line, std::nullopt); }
+
+void LatestUploads::take(std::string_view record_line, std::uint64_t offset) {
+  copy_into_rings(record_line, offset);
+}
+
+inline void LatestUploads::view_in(int ring_index, std::string_view record_line) {
+  const auto ring = static_cast<std::size_t>(ring_index);
+  RingState& state = states_[ring];
+  const int slot = advance(state.position);
+  viewed_[ring][static_cast<std::size_t>(slot)] = record_line;
+  state.in_place |= 1u << slot;
+}
+
+void LatestUploads::take_in_place(std::string_view record_line) {
+  const RingsOfRecord rings = rings_of(record_line);
+  if (rings.main != no_ring) view_in(rings.main, record_line);
+  if (rings.single != no_ring) view_in(rings.single, record_line);
+}
+
+void LatestUploads::keep_records(const char* buffer_start, std::uint64_t buffer_offset) {
+  for (std::size_t ring = 0; ring < states_.size(); ++ring) {
+    unsigned& in_place = states_[ring].in_place;
+    for (std::size_t slot = 0; in_place != 0; ++slot) {
+      if ((in_place & (1u << slot)) == 0) continue;
+      const std::string_view record = viewed_[ring][slot];
+      const bool long_record = record.size() > longest_kept_record;
+      const auto offset = buffer_offset + static_cast<std::uint64_t>(record.data() - buffer_start);
+      kept_[ring][slot].assign(long_record ? record.substr(0, ordering_fields) : record);
+      places_[ring][slot] = long_record ? Place{offset, record.size()} : Place{};
+      in_place &= ~(1u << slot);
+    }
   }
 }
 
-void LatestUploads::take(std::string_view record_line) { put_in_rings(record_line, std::nullopt); }
-
-void LatestUploads::take(std::string_view record_line, std::uint64_t offset) {
-  put_in_rings(record_line, offset);
+std::string_view LatestUploads::record_of(std::size_t ring, std::size_t slot) const {
+  const bool in_place = (states_[ring].in_place & (1u << slot)) != 0;
+  return in_place ? viewed_[ring][slot] : kept_[ring][slot].view();
 }
 
 ChartEntries LatestUploads::chart_entries(int list_number, const WorkFileReader& work_file) const {
-  const Ring& ring =
-      rings_.at(static_cast<std::size_t>(ring_of_list_.at(static_cast<std::size_t>(list_number))));
+  const auto ring =
+      static_cast<std::size_t>(ring_of_list_.at(static_cast<std::size_t>(list_number)));
   std::array<std::string_view, chart_rows> records;
-  for (std::size_t slot = 0; slot < chart_rows; ++slot) records[slot] = ring.records[slot].view();
+  for (std::size_t slot = 0; slot < chart_rows; ++slot) records[slot] = record_of(ring, slot);
   const std::array<std::size_t, chart_rows> slots = newest_first(records);
   ChartEntries entries;
   for (std::size_t row = 0; row < chart_rows; ++row) {
-    const Place& place = ring.places[slots[row]];
+    const Place& place = places_[ring][slots[row]];
     if (place.size == 0) {
       entries[row] = split_chart_entry(records[slots[row]]);
     } else {

@@ -1,8 +1,8 @@
 #pragma once
 // The ten latest uploads of each list: one pass over the work records fills a ring of ten slots
 // per list, and each list's slots are then put newest first and split into chart entries. The
-// run makes that pass while collection writes the work file; every slot owns a copy of its
-// record, so nothing it holds depends on a buffer of the work file.
+// run makes that pass while collection writes the work file, the slots viewing the records in
+// the work file's buffer until it is written out (work_file_rings.h).
 
 #include <array>
 #include <cstdint>
@@ -55,6 +55,9 @@ using WorkFileReader = std::function<std::string(std::uint64_t offset, std::size
 
 // The rings of the lists being made. A record goes to the main list when its conference has a
 // name, and to the single list of that conference when its value is exactly that list's number.
+// The only records a slot holds without a copy are those WorkFileRings puts there, viewed in the
+// work file's buffer that it owns; a slot's own copy is read from the slot each time, so moving
+// the rings leaves nothing viewing the old place.
 class LatestUploads {
  public:
   LatestUploads(const std::vector<int>& list_numbers, const ConferenceNameTable& table);
@@ -70,6 +73,15 @@ class LatestUploads {
   ChartEntries chart_entries(int list_number, const WorkFileReader& work_file = {}) const;
 
  private:
+  friend class WorkFileRings;
+  // Takes the record without copying it: the slot views it where it stands in the work file's
+  // buffer, until keep_records.
+  void take_in_place(std::string_view record_line);
+  // Copies what the slots still view of the buffer whose first byte `buffer_start` is at
+  // `buffer_offset` in the work file: of a record longer than longest_kept_record only the
+  // fields that order it, and its place.
+  void keep_records(const char* buffer_start, std::uint64_t buffer_offset);
+
   // A long record's place in the work file; its slot keeps only the fields that order it. A size
   // of 0 means the slot holds the whole record.
   struct Place {
@@ -77,7 +89,7 @@ class LatestUploads {
     std::size_t size = 0;
   };
   // A slot's own copy of its record: a short one, as nearly every one is, in the slot itself, so
-  // taking it is one copy into memory the ring already holds; a longer one in a string.
+  // copying it is one copy into memory the ring already holds; a longer one in a string.
   class SlotRecord {
    public:
     void assign(std::string_view record) {
@@ -98,25 +110,36 @@ class LatestUploads {
     std::size_t size_ = 0;
     std::string overflow_;
   };
-  // Ten slots, each with its own copy of a record, and where the next record goes.
-  struct Ring {
-    std::array<SlotRecord, chart_rows> records;
-    std::array<Place, chart_rows> places;
+  // Where a ring's next record goes and, one bit per slot, which slots view their record in the
+  // work file's buffer (viewed_) rather than hold a copy (kept_). Most records taken in place are
+  // overwritten in their ring before the buffer is written out and never copied. The states are
+  // kept apart from the records, so those of all rings stay in the cache.
+  struct RingState {
     int position = 0;
+    unsigned in_place = 0;
   };
+  using Viewed = std::array<std::string_view, chart_rows>;
+  using Kept = std::array<SlotRecord, chart_rows>;
+  using Places = std::array<Place, chart_rows>;
   // The rings a record goes to: the main list's and its conference's, no_ring where none.
   struct RingsOfRecord {
     int main;
     int single;
   };
   RingsOfRecord rings_of(std::string_view record_line) const;
-  void put(Ring& ring, std::string_view record_line, std::optional<std::uint64_t> offset);
-  void put_in_rings(std::string_view record_line, std::optional<std::uint64_t> offset);
+  void copy_into(int ring_index, std::string_view record_line,
+                 std::optional<std::uint64_t> offset);
+  void copy_into_rings(std::string_view record_line, std::optional<std::uint64_t> offset);
+  void view_in(int ring_index, std::string_view record_line);
+  std::string_view record_of(std::size_t ring, std::size_t slot) const;
 
   std::array<bool, highest_conference_number + 1> named_{};
   int main_ring_ = -1;
   std::array<int, highest_conference_number + 1> ring_of_list_{};
-  std::vector<Ring> rings_;
+  std::vector<RingState> states_;
+  std::vector<Viewed> viewed_;
+  std::vector<Kept> kept_;
+  std::vector<Places> places_;
 };
 
 }  // namespace korvanix

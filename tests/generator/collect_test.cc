@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "run_time_error.h"
+#include "support/select_latest.h"
 #include "text_file.h"
 #include "support/temp_directory.h"
 
@@ -101,58 +102,45 @@ class NodeLogs : public ::testing::Test {
   TempDirectory directory;
 };
 
-// The records collection hands on, with the work file it wrote beside them.
-struct HandedOn {
-  std::vector<std::string> records;
-  std::vector<std::string> work_file_lines;
-};
-
-// Keeps a copy of every record and its place.
-class RecordTaker final : public WorkRecordTaker {
- public:
-  void take(std::string_view record_line, std::uint64_t offset) override {
-    records.emplace_back(record_line);
-    offsets.push_back(offset);
-  }
-  std::vector<std::string> records;
-  std::vector<std::uint64_t> offsets;  // of each record in the work file
-};
-
-HandedOn handed_on(std::vector<std::string> upload_logs) {
+// The rings collection fills while it writes the work file give the same charts as rings filled
+// from the finished work file read back, for the main list and conferences 5 and 7.
+void expect_rings_as_read_back(std::vector<std::string> upload_logs) {
+  ConferenceNameTable table{};
+  table[0] = "Main";
+  table[5] = "Five";
+  table[7] = "Seven";
+  const std::vector<int> lists = {0, 5, 7};
   std::ostringstream reports;
-  HandedOn result;
-  RecordTaker taker;
-  collect_uploads("HOST\\", upload_logs, reports, taker);
-  result.records = taker.records;
-  const std::string work_file = read_file("HOST/KORVANIX.TMP");
-  result.work_file_lines = split_text_lines(work_file);
-  for (std::size_t i = 0; i < taker.records.size(); ++i) {
-    EXPECT_EQ(work_file.substr(taker.offsets[i], taker.records[i].size()), taker.records[i]) << i;
+  const LatestUploads filled =
+      collect_uploads("HOST\\", upload_logs, reports, LatestUploads(lists, table));
+  const LatestUploads read_back = select_latest("HOST\\", lists, table);
+  const WorkFileReader work_file = [](std::uint64_t offset, std::size_t size) {
+    return read_file_range("HOST\\KORVANIX.TMP", offset, size);
+  };
+  for (const int list : lists) {
+    EXPECT_EQ(filled.chart_entries(list, work_file), read_back.chart_entries(list, work_file))
+        << "list " << list;
   }
-  return result;
 }
 
-TEST_F(NodeLogs, HandsOnEveryRecordOfTheWorkFileInItsOrder) {
-  const HandedOn alone = handed_on({});
-  EXPECT_EQ(alone.records.size(), 3u);
-  EXPECT_EQ(alone.records, alone.work_file_lines);
-  const HandedOn merged = handed_on({"NODE2\\UDLOG2.TXT", "NODE1\\UDLOG1.TXT"});
-  EXPECT_EQ(merged.records.size(), 8u);
-  EXPECT_EQ(merged.records, merged.work_file_lines);
+TEST_F(NodeLogs, FillsTheRingsWithTheRecordsOfTheWorkFile) {
+  expect_rings_as_read_back({});
+  expect_rings_as_read_back({"NODE2\\UDLOG2.TXT", "NODE1\\UDLOG1.TXT"});
 }
 
-TEST_F(NodeLogs, RecordsHandedOnStayWhereTheyAreUntilKept) {
+// The work file's buffer is written out more than once here, and conference 7's records, one of
+// them longer than the rings keep, all stand in buffers written out before the run ends.
+TEST_F(NodeLogs, RingsKeepTheirRecordsWhenTheBufferIsWrittenOut) {
   std::string many;
-  for (int upload = 0; upload < 40000; ++upload) {
-    many += "U 96-03-01 10:00 #1 Sysop up MANY" + std::to_string(upload) + ".ZIP conf:5 1b\r\n";
+  for (int upload = 0; upload < 60000; ++upload) {
+    const bool seventh = upload % 4000 == 0;
+    const std::string name = upload == 20000 ? std::string(2000, 'L') : "MANY" + std::to_string(upload);
+    many += "U 96-03-01 10:00 #1 Sysop up " + name + ".ZIP conf:" + (seventh ? "7" : "5") +
+            " 1b\r\n";
   }
   write_file("HOST/UDLOG0.TXT", many);
-  const HandedOn alone = handed_on({});
-  EXPECT_EQ(alone.records.size(), 40000u);
-  EXPECT_EQ(alone.records, alone.work_file_lines);
-  const HandedOn merged = handed_on({"NODE1\\UDLOG1.TXT"});
-  EXPECT_EQ(merged.records.size(), 40003u);
-  EXPECT_EQ(merged.records, merged.work_file_lines);
+  expect_rings_as_read_back({});
+  expect_rings_as_read_back({"NODE1\\UDLOG1.TXT"});
 }
 
 // A second spelling of the work file's name, or a link at it, never brings lines of another run
@@ -162,12 +150,11 @@ TEST_F(NodeLogs, TheWorkFileHoldsOnlyThisRunsRecordsWhateverStoodAtItsName) {
       node_record(10, 0, "A0") + node_record(12, 0, "B0") + node_record(14, 0, "C0");
   write_file("HOST/korvanix.tmp", "deleted\r\n");
   write_file("HOST/KORVANIX.TMP", "12 9512312359Old\xFFOLD.ZIP\r\nno line end ");
-  const HandedOn result = handed_on({});
+  expect_rings_as_read_back({});
   if (testing::names_differ_in_case()) {
     EXPECT_FALSE(std::filesystem::exists("HOST/korvanix.tmp"));
   }
   EXPECT_EQ(read_file("HOST/KORVANIX.TMP"), this_run);
-  EXPECT_EQ(result.records, result.work_file_lines);
   if (!testing::has_symbolic_links()) GTEST_SKIP() << "no symbolic links here";
   write_file("ELSEWHERE.TXT", "kept\r\n");
   std::filesystem::remove("HOST/KORVANIX.TMP");
