@@ -15,6 +15,7 @@
 #include <string>
 
 #include "platform.h"
+#include "temporary_file_registry.h"
 
 namespace korvanix::platform {
 
@@ -261,18 +262,8 @@ void ignore_file_size_limit() { std::signal(SIGXFSZ, SIG_IGN); }
 
 namespace {
 
-// Room for any path the system opens (PATH_MAX on Linux), for a few temporary files at once: a
-// run has at most a chart's temporary file and KORVANIX.DEL open.
-constexpr std::size_t registry_path_room = 4096;
-constexpr std::size_t registry_slots = 8;
-
-struct RegistrySlot {
-  std::atomic<bool> in_use{false};
-  std::array<char, registry_path_room> path{};
-};
-static_assert(std::atomic<bool>::is_always_lock_free);
-
-std::array<RegistrySlot, registry_slots> temporary_files;
+// PATH_MAX on Linux.
+TemporaryFileRegistry<4096> temporary_files;
 
 constexpr int ending_signals[] = {SIGINT, SIGTERM, SIGHUP};
 
@@ -293,9 +284,7 @@ void remove_and_end(int signal_number) {
 }  // namespace
 
 void remove_registered_temporary_files() noexcept {
-  for (RegistrySlot& slot : temporary_files) {
-    if (slot.in_use.load(std::memory_order_acquire)) ::unlink(slot.path.data());
-  }
+  temporary_files.for_each([](const char* path) { ::unlink(path); });
 }
 
 void remove_temporary_files_on_termination() {
@@ -312,25 +301,10 @@ void remove_temporary_files_on_termination() {
   }
 }
 
-RegisteredTemporaryFile::RegisteredTemporaryFile(const std::filesystem::path& path) {
-  const std::string& native = path.native();
-  if (native.size() >= registry_path_room) return;
-  for (std::size_t i = 0; i < temporary_files.size(); ++i) {
-    RegistrySlot& slot = temporary_files[i];
-    if (slot.in_use.load(std::memory_order_relaxed)) continue;
-    std::memcpy(slot.path.data(), native.c_str(), native.size() + 1);
-    slot.in_use.store(true, std::memory_order_release);
-    slot_ = static_cast<int>(i);
-    return;
-  }
-  throw std::logic_error("more temporary files at once than the registry holds");
-}
+RegisteredTemporaryFile::RegisteredTemporaryFile(const std::filesystem::path& path)
+    : slot_(temporary_files.add(path)) {}
 
-RegisteredTemporaryFile::~RegisteredTemporaryFile() {
-  if (slot_ >= 0) {
-    temporary_files[static_cast<std::size_t>(slot_)].in_use.store(false, std::memory_order_release);
-  }
-}
+RegisteredTemporaryFile::~RegisteredTemporaryFile() { temporary_files.remove(slot_); }
 
 // A Linux terminal acts on control sequences as they come.
 TerminalOutput::TerminalOutput() = default;

@@ -12,6 +12,7 @@
 
 #include "cp437.h"
 #include "platform.h"
+#include "temporary_file_registry.h"
 
 namespace korvanix::platform {
 
@@ -404,16 +405,8 @@ void ignore_file_size_limit() {}
 
 namespace {
 
-// Room for the longest path that the wide file calls take, for a few temporary files at once.
-constexpr std::size_t registry_path_room = 32768;
-constexpr std::size_t registry_slots = 8;
-
-struct RegistrySlot {
-  std::atomic<bool> in_use{false};
-  std::array<wchar_t, registry_path_room> path{};
-};
-
-std::array<RegistrySlot, registry_slots> temporary_files;
+// The longest path that the wide file calls take.
+TemporaryFileRegistry<32768> temporary_files;
 
 // Ctrl-C, Ctrl-Break, the window closed, a log-off or a shutdown: Windows runs this on a thread of
 // its own; the default handler then ends the program.
@@ -425,32 +418,15 @@ BOOL WINAPI remove_and_end(DWORD) {
 }  // namespace
 
 void remove_registered_temporary_files() noexcept {
-  for (RegistrySlot& slot : temporary_files) {
-    if (slot.in_use.load(std::memory_order_acquire)) DeleteFileW(slot.path.data());
-  }
+  temporary_files.for_each([](const wchar_t* path) { DeleteFileW(path); });
 }
 
 void remove_temporary_files_on_termination() { SetConsoleCtrlHandler(remove_and_end, TRUE); }
 
-RegisteredTemporaryFile::RegisteredTemporaryFile(const std::filesystem::path& path) {
-  const std::wstring& native = path.native();
-  if (native.size() >= registry_path_room) return;
-  for (std::size_t i = 0; i < temporary_files.size(); ++i) {
-    RegistrySlot& slot = temporary_files[i];
-    if (slot.in_use.load(std::memory_order_relaxed)) continue;
-    std::wmemcpy(slot.path.data(), native.c_str(), native.size() + 1);
-    slot.in_use.store(true, std::memory_order_release);
-    slot_ = static_cast<int>(i);
-    return;
-  }
-  throw std::logic_error("more temporary files at once than the registry holds");
-}
+RegisteredTemporaryFile::RegisteredTemporaryFile(const std::filesystem::path& path)
+    : slot_(temporary_files.add(path)) {}
 
-RegisteredTemporaryFile::~RegisteredTemporaryFile() {
-  if (slot_ >= 0) {
-    temporary_files[static_cast<std::size_t>(slot_)].in_use.store(false, std::memory_order_release);
-  }
-}
+RegisteredTemporaryFile::~RegisteredTemporaryFile() { temporary_files.remove(slot_); }
 
 TerminalOutput::TerminalOutput() {
   const HANDLE output = GetStdHandle(STD_OUTPUT_HANDLE);
