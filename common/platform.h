@@ -10,6 +10,7 @@
 #include <functional>
 #include <optional>
 #include <string_view>
+#include <utility>
 #include <variant>
 
 #include "run_time_error.h"
@@ -42,18 +43,28 @@ class FileHandle {
  public:
   FileHandle() = default;
   explicit FileHandle(std::intptr_t native) : native_(native) {}
-  ~FileHandle();
+  ~FileHandle() { reset(closed); }
   FileHandle(FileHandle&& other) noexcept : native_(other.release()) {}
-  FileHandle& operator=(FileHandle&& other) noexcept;
+  FileHandle& operator=(FileHandle&& other) noexcept {
+    if (this != &other) reset(other.release());
+    return *this;
+  }
   FileHandle(const FileHandle&) = delete;
   FileHandle& operator=(const FileHandle&) = delete;
 
   bool is_open() const { return native_ != closed; }
   std::intptr_t native() const { return native_; }
-  std::intptr_t release() noexcept;
+  std::intptr_t release() noexcept { return std::exchange(native_, closed); }
 
  private:
   static constexpr std::intptr_t closed = -1;
+  // Closes the system's handle; each platform file has its own.
+  static void close_native(std::intptr_t native) noexcept;
+  void reset(std::intptr_t native) noexcept {
+    if (is_open()) close_native(native_);
+    native_ = native;
+  }
+
   std::intptr_t native_ = closed;
 };
 

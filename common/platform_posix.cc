@@ -77,23 +77,7 @@ FileKind kind_of_mode(mode_t mode) {
 
 }  // namespace
 
-FileHandle::~FileHandle() {
-  if (is_open()) ::close(static_cast<int>(native_));
-}
-
-FileHandle& FileHandle::operator=(FileHandle&& other) noexcept {
-  if (this != &other) {
-    if (is_open()) ::close(static_cast<int>(native_));
-    native_ = other.release();
-  }
-  return *this;
-}
-
-std::intptr_t FileHandle::release() noexcept {
-  const std::intptr_t native = native_;
-  native_ = closed;
-  return native;
-}
+void FileHandle::close_native(std::intptr_t native) noexcept { ::close(static_cast<int>(native)); }
 
 std::variant<ReadableFile, SystemError> open_to_read(const std::filesystem::path& path) {
   // Without O_NONBLOCK a FIFO waits for a writer, and some devices for a carrier, at the open.

@@ -118,22 +118,8 @@ RunTimeError file_error(SystemError error, FileAccess access, std::string_view d
   return RunTimeError(name, std::string(dos_name));
 }
 
-FileHandle::~FileHandle() {
-  if (is_open()) CloseHandle(reinterpret_cast<HANDLE>(native_));
-}
-
-FileHandle& FileHandle::operator=(FileHandle&& other) noexcept {
-  if (this != &other) {
-    if (is_open()) CloseHandle(reinterpret_cast<HANDLE>(native_));
-    native_ = other.release();
-  }
-  return *this;
-}
-
-std::intptr_t FileHandle::release() noexcept {
-  const std::intptr_t native = native_;
-  native_ = closed;
-  return native;
+void FileHandle::close_native(std::intptr_t native) noexcept {
+  CloseHandle(reinterpret_cast<HANDLE>(native));
 }
 
 std::variant<ReadableFile, SystemError> open_to_read(const std::filesystem::path& path) {
