@@ -162,9 +162,10 @@ def read(name):
 
 
 def page_cells(dom):
-    """The cells that Chromium computed for the page: the JSON that the test's script put in the
-    page's body, each cell [character, color, background-color, animation-name]."""
-    found = re.search(r"<body>(.*)</body>", dom, re.S)
+    """The cells that Chromium computed for the page: the JSON that the test's script put on the
+    first line of the page's body, each cell [character, color, background-color,
+    animation-name]."""
+    found = re.search(r"<body>\n(.*?)\n", dom, re.S)
     colours = {}
     for number, value in enumerate(["#000000", "#aa0000", "#00aa00", "#aa5500", "#0000aa",
                                     "#aa00aa", "#00aaaa", "#aaaaaa", "#555555", "#ff5555",
