@@ -53,6 +53,8 @@ struct ShownColours {
   bool operator==(const ShownColours&) const = default;
 };
 
+// What a cell in `style` shows: bright makes the foreground 8-15; shown as a bright background,
+// blink makes the background 8-15 instead and nothing blinks.
 ShownColours shown_colours(const CellStyle& style, BlinkShown blink_shown);
 
 }  // namespace korvanix
