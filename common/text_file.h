@@ -168,7 +168,9 @@ class FileReplacement {
   bool committed_ = false;
 };
 
-// Replaces the file `dos_name` with `bytes` through its FileReplacement.
+// Replaces the file `dos_name` with `bytes` through its FileReplacement: a reader sees the old
+// file or the new one, and the new one has the old one's permission bits. A failure is a
+// RunTimeError naming the file, with the old file as it was and no temporary file left.
 void replace_file_atomically(std::string_view dos_name, std::string_view bytes);
 
 // The error that opening `dos_name` for reading gives ("File not found", "Path not found", ...);

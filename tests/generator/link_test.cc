@@ -103,6 +103,14 @@ TEST(LinkChart, LeftOverTemporaryChartFileBecomesTheNoChartFile) {
   link_chart(no_chart_list_number, pre_files({"A.ANS"}), diagnostics);
   EXPECT_EQ(read_file("KORVANIX.0-2"), "aleft over");
   EXPECT_FALSE(std::filesystem::exists("korvanix.del"));
+  // The same left-over chart again leaves the no-chart file as it is.
+  const auto written = std::filesystem::last_write_time("KORVANIX.0-2") - std::chrono::hours(1);
+  std::filesystem::last_write_time("KORVANIX.0-2", written);
+  write_file("KORVANIX.DEL", "left over");
+  link_chart(no_chart_list_number, pre_files({"A.ANS"}), diagnostics);
+  EXPECT_EQ(std::filesystem::last_write_time("KORVANIX.0-2"), written);
+  EXPECT_FALSE(std::filesystem::exists("KORVANIX.DEL"));
+  EXPECT_EQ(diagnostics.str(), "");
 }
 
 TEST(LinkChart, ChartFileThatCannotBeWrittenIsARunTimeError) {
