@@ -156,7 +156,8 @@ class FileReplacement {
 
   // The temporary file, made at the first call.
   OutputFile& file();
-  // Closes the temporary file and renames it over the target.
+  // Closes the temporary file (made empty when file() was not called) and renames it over the
+  // target.
   void commit();
 
  private:
