@@ -50,13 +50,13 @@ run_korvanix() {
 
 read -r cp_seconds cp_memory < <(measure empty_copy copy_logs)
 read -r first_seconds first_memory < <(measure no_charts run_korvanix)
-# One untimed run first, so every timed run replaces charts that a replacing run wrote, as it
-# does from the second scheduled run on.
+# One untimed run first, so every timed run finds the charts of a run over the same log, which it
+# leaves alone, as a scheduled run does when no upload came in between.
 run_korvanix >/dev/null
 read -r again_seconds again_memory < <(measure nothing run_korvanix)
 charts=$(ls "$scratch"/board/KORVANIX.[0-9]* | wc -l)
 echo "cp of the logs:                         ${cp_seconds} s, peak ${cp_memory} KiB"
 echo "korvanix, no chart files yet ($charts made): ${first_seconds} s, peak ${first_memory} KiB"
-echo "korvanix, replacing the chart files:    ${again_seconds} s, peak ${again_memory} KiB"
+echo "korvanix again, charts left alone:      ${again_seconds} s, peak ${again_memory} KiB"
 awk -v f="$first_seconds" -v k="$again_seconds" -v c="$cp_seconds" \
-  'BEGIN { if (c > 0) printf "ratio korvanix / cp: %.1f with no chart files yet, %.1f replacing them\n", f / c, k / c }'
+  'BEGIN { if (c > 0) printf "ratio korvanix / cp: %.1f with no chart files yet, %.1f again over the same log\n", f / c, k / c }'

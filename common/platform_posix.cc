@@ -145,6 +145,28 @@ void rename_over(const std::filesystem::path& from, const std::filesystem::path&
   }
 }
 
+std::optional<RegularFile> open_regular_file_itself(const std::filesystem::path& path) {
+  // Looked at first, so that a device at the name is never opened.
+  struct stat status {};
+  if (::lstat(path.c_str(), &status) != 0 || !S_ISREG(status.st_mode)) return std::nullopt;
+  const int descriptor =
+      open_retrying(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (descriptor < 0) return std::nullopt;
+  RegularFile opened{FileHandle(descriptor), 0};
+  if (::fstat(descriptor, &status) != 0 || !S_ISREG(status.st_mode)) return std::nullopt;
+  opened.size = static_cast<std::uint64_t>(status.st_size);
+  return opened;
+}
+
+void keep_permissions(const std::filesystem::path& replaced, const FileHandle& replacement,
+                      std::string_view dos_name) {
+  struct stat status {};
+  if (::lstat(replaced.c_str(), &status) != 0 || !S_ISREG(status.st_mode)) return;
+  if (::fchmod(descriptor_of(replacement), status.st_mode & 0777) != 0) {
+    throw file_error(last_error(), FileAccess::create, dos_name);
+  }
+}
+
 Removal remove_entry(const std::filesystem::path& path, std::string_view dos_name) {
   if (::unlink(path.c_str()) == 0) return Removal::removed;
   if (errno == ENOENT) return Removal::absent;

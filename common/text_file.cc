@@ -241,27 +241,39 @@ void OutputFile::close() {
   platform::close_written(file_, dos_name_);
 }
 
-void replace_file_atomically(std::string_view dos_name, std::string_view bytes) {
-  replace_file_atomically(dos_name, [bytes](OutputFile& file) { file.write(bytes); });
+// One fixed temporary name per file: a run killed before its rename leaves at most this one file,
+// which the next holder of the directory's lock removes. Only one run works in a directory at a
+// time.
+FileReplacement::FileReplacement(const std::filesystem::path& target, std::string_view dos_name)
+    : target_(target),
+      temporary_(std::filesystem::path(target) += temporary_file_suffix),
+      dos_name_(dos_name),
+      registered_(temporary_) {}
+
+FileReplacement::~FileReplacement() {
+  if (!file_ || committed_) return;
+  file_.reset();
+  platform::remove_entry_quietly(temporary_);
 }
 
-void replace_file_atomically(std::string_view dos_name,
-                             const std::function<void(OutputFile&)>& write) {
-  const std::filesystem::path target = resolve_dos_name(dos_name);
-  std::filesystem::path temporary = target;
-  // One fixed name per file: a run killed before its rename leaves at most this one file, which
-  // the next holder of the directory's lock removes. Only one run works in a directory at a time.
-  temporary += temporary_file_suffix;
-  const platform::RegisteredTemporaryFile registered(temporary);
-  try {
-    OutputFile file(temporary, dos_name);
-    write(file);
-    file.close();
-    platform::rename_over(temporary, target, dos_name);
-  } catch (...) {
-    platform::remove_entry_quietly(temporary);
-    throw;
+OutputFile& FileReplacement::file() {
+  if (!file_) {
+    file_.emplace(temporary_, dos_name_);
+    file_->keep_permissions_of(target_);
   }
+  return *file_;
+}
+
+void FileReplacement::commit() {
+  file().close();
+  platform::rename_over(temporary_, target_, dos_name_);
+  committed_ = true;
+}
+
+void replace_file_atomically(std::string_view dos_name, std::string_view bytes) {
+  FileReplacement replacement(resolve_dos_name(dos_name), dos_name);
+  replacement.file().write(bytes);
+  replacement.commit();
 }
 
 std::optional<RunTimeError> reading_error(std::string_view dos_name) {
@@ -273,23 +285,24 @@ std::optional<RunTimeError> reading_error(std::string_view dos_name) {
 namespace {
 
 void append_open_text_file(const platform::FileHandle& file, std::string_view dos_name,
-                           OutputFile& out) {
+                           const std::function<void(std::string_view piece)>& append) {
   const auto chunk = std::make_unique_for_overwrite<char[]>(read_buffer_size);
   for (;;) {
     const std::size_t count = platform::read_some(file, chunk.get(), read_buffer_size, dos_name);
     const std::string_view piece(chunk.get(), count);
     const std::size_t mark = piece.find(end_of_file_mark);
-    out.write(piece.substr(0, mark));
+    append(piece.substr(0, mark));
     if (count == 0 || mark != std::string_view::npos) return;
   }
 }
 
 }  // namespace
 
-std::optional<RunTimeError> append_readable_text_file(std::string_view dos_name, OutputFile& out) {
+std::optional<RunTimeError> append_readable_text_file(
+    std::string_view dos_name, const std::function<void(std::string_view piece)>& append) {
   auto opened = open_regular_file(dos_name);
   if (auto* error = std::get_if<RunTimeError>(&opened)) return std::move(*error);
-  append_open_text_file(std::get<platform::ReadableFile>(opened).file, dos_name, out);
+  append_open_text_file(std::get<platform::ReadableFile>(opened).file, dos_name, append);
   return std::nullopt;
 }
 

@@ -116,6 +116,11 @@ class OutputFile {
   std::uint64_t buffered_offset() const { return written_; }
   // Flushes and closes; an error that shows only now (a full disk) is reported here.
   void close();
+  // Gives the file the permission bits of the regular file at `replaced`, which it is made to
+  // replace (platform::keep_permissions).
+  void keep_permissions_of(const std::filesystem::path& replaced) {
+    platform::keep_permissions(replaced, file_, dos_name_);
+  }
 
  private:
   void flush();
@@ -135,26 +140,50 @@ class OutputFile {
 // over KORVANIX.005 once it is whole.
 inline constexpr std::string_view temporary_file_suffix = ".korvanix-new";
 
-// Replaces the file `dos_name` with `bytes` so that a reader sees the old file or the new one,
-// never a part: the bytes go to a temporary file in the same directory (the file's name and
-// ".korvanix-new"), which is then renamed over it. The temporary file is registered for removal
-// by a termination signal, and removed when anything fails.
-void replace_file_atomically(std::string_view dos_name, std::string_view bytes);
+// The temporary file behind one replaced file, so that a reader sees the old file or the new one,
+// never a part: the file's name and ".korvanix-new", in the same directory, renamed over the file
+// once it is whole. It is registered for removal by a termination signal while the object lives,
+// made anew at the first call of file() with the permission bits of the regular file it replaces,
+// and removed when the object goes without commit(): after a failure, or when the caller keeps the
+// old file after all.
+class FileReplacement {
+ public:
+  // For the file at `target`, which `dos_name` names in reports.
+  FileReplacement(const std::filesystem::path& target, std::string_view dos_name);
+  ~FileReplacement();
+  FileReplacement(const FileReplacement&) = delete;
+  FileReplacement& operator=(const FileReplacement&) = delete;
 
-// As above, with the content that `write` puts into the temporary file, so a file of any size
-// needs no more memory than the writer's buffer.
-void replace_file_atomically(std::string_view dos_name,
-                             const std::function<void(OutputFile&)>& write);
+  // The temporary file, made at the first call.
+  OutputFile& file();
+  // Closes the temporary file (made empty when file() was not called) and renames it over the
+  // target.
+  void commit();
+
+ private:
+  std::filesystem::path target_;
+  std::filesystem::path temporary_;
+  std::string dos_name_;
+  platform::RegisteredTemporaryFile registered_;
+  std::optional<OutputFile> file_;
+  bool committed_ = false;
+};
+
+// Replaces the file `dos_name` with `bytes` through its FileReplacement: a reader sees the old
+// file or the new one, and the new one has the old one's permission bits. A failure is a
+// RunTimeError naming the file, with the old file as it was and no temporary file left.
+void replace_file_atomically(std::string_view dos_name, std::string_view bytes);
 
 // The error that opening `dos_name` for reading gives ("File not found", "Path not found", ...);
 // nullopt when it opens. A caller that reports an unreadable file and goes on asks this first.
 std::optional<RunTimeError> reading_error(std::string_view dos_name);
 
-// Appends the file `dos_name` to `out` as text files are joined: up to, not including, its first
-// 0x1A byte, or whole when it has none, through a bounded buffer. Gives the error that opening
-// it gives ("File not found", ...), with nothing appended, or nullopt once it is appended. A read
-// that fails later throws.
-std::optional<RunTimeError> append_readable_text_file(std::string_view dos_name, OutputFile& out);
+// Gives the file `dos_name` to `append` as text files are joined: up to, not including, its first
+// 0x1A byte, or whole when it has none, in pieces of a bounded buffer. Gives the error that
+// opening it gives ("File not found", ...), with nothing appended, or nullopt once it is
+// appended. A read that fails later throws.
+std::optional<RunTimeError> append_readable_text_file(
+    std::string_view dos_name, const std::function<void(std::string_view piece)>& append);
 
 // Deletes the file `dos_name`; "File not found" when there is none.
 void delete_file(std::string_view dos_name);

@@ -35,8 +35,7 @@ std::vector<int> uploads_to(const std::vector<Conference>& conferences, int coun
 // Upload log lines, one per conference number given, a minute apart from `first_minute` on.
 std::string upload_log(const std::vector<int>& conferences, int first_minute = 0);
 
-// The two ways a chart file is made, for tests that take both: behind a pre-file (joined into a
-// temporary file renamed over it) and alone (KORVANIX.DEL renamed over it).
+// The two kinds of chart file, for tests that take both: behind a pre-file and alone.
 inline const std::vector<std::vector<std::string>> pre_file_variants = {{"HEAD.ANS"}, {}};
 inline std::string pre_file_variant_name(
     const ::testing::TestParamInfo<std::vector<std::string>>& info) {
