@@ -115,6 +115,16 @@ std::string separator(char tee, char cross) {
          run_of('\xCD', 15) + "\xB9";
 }
 
+// A field of the log as a caller's terminal may show it: what the host wrote is what callers
+// typed, so each byte that a terminal acts on (ESC above all) is written as "?", one for one.
+std::string callers_text(std::string_view field) {
+  std::string text(field);
+  for (char& byte : text) {
+    if (terminal_acts_on(static_cast<unsigned char>(byte))) byte = '?';
+  }
+  return text;
+}
+
 void append_cell(std::string& row, std::string_view cell_colour, std::string_view value,
                  std::size_t width) {
   row += colour::frame;
@@ -128,11 +138,11 @@ std::string entry_row(const ChartEntry& entry, const ConferenceNameTable& table)
   std::string row(colour::frame);
   row += "\xBA ";
   row += colour::date;
-  row += entry.date_text;
-  append_cell(row, colour::time, entry.time_text, 0);
-  append_cell(row, colour::uploader, entry.uploader_name, 19);
-  append_cell(row, colour::file, entry.file_name, 12);
-  append_cell(row, colour::conference_number, entry.conference_number_text, 3);
+  row += callers_text(entry.date_text);
+  append_cell(row, colour::time, callers_text(entry.time_text), 0);
+  append_cell(row, colour::uploader, callers_text(entry.uploader_name), 19);
+  append_cell(row, colour::file, callers_text(entry.file_name), 12);
+  append_cell(row, colour::conference_number, callers_text(entry.conference_number_text), 3);
   append_cell(row, colour::conference_name,
               conference_name_of(numeric_value(entry.conference_number_text), table), 13);
   row += colour::frame;
