@@ -80,10 +80,6 @@ std::optional<Decoded> decode_utf8(std::string_view text) {
 
 }  // namespace
 
-bool terminal_acts_on(unsigned char byte) {
-  return (byte >= 0x07 && byte <= 0x0D) || byte == 0x1A || byte == 0x1B || byte == 0x7F;
-}
-
 char32_t cp437_to_unicode(unsigned char byte) { return glyphs[byte]; }
 
 std::optional<unsigned char> unicode_to_cp437(char32_t code_point) {

@@ -19,7 +19,9 @@ std::optional<unsigned char> unicode_to_cp437(char32_t code_point);
 
 // Whether a terminal, or the programs' own text reader, acts on `byte` instead of showing its
 // glyph: BEL to CR (0x07-0x0D), the end-of-file mark 0x1A, ESC and DEL.
-bool terminal_acts_on(unsigned char byte);
+constexpr bool terminal_acts_on(unsigned char byte) {
+  return (byte >= 0x07 && byte <= 0x0D) || byte == 0x1A || byte == 0x1B || byte == 0x7F;
+}
 
 // The byte that `character`, typed on a keyboard or given as text, becomes in the files: the byte
 // whose glyph the screen shows for it, the glyphs of the control range included (☺ is 0x01, ►
