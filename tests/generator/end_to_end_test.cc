@@ -216,6 +216,49 @@ TEST_F(Board, UploadsOfThisCenturyAreShownAboveThoseOf1999) {
                              "5  0001010000Juno Pike\xFFNEW00.ZIP\r\n"));
 }
 
+// Callers' names, file names, stamps and conference numbers holding what a terminal acts on:
+// screen clears, an ANSI.SYS key reassignment, BEL, BS, TAB, VT, FF and DEL. The chart rows show
+// each such byte as "?", while the work file keeps the log's bytes.
+TEST_F(Board, BytesThatATerminalActsOnAreQuestionMarksInTheChartRowsAndKeptInTheWorkFile) {
+  write_file(host / "UDLOG0.TXT",
+             std::string(host_log) +
+                 "U 96-03-05 1\x1B:00 #1 Bell\x07Ring\x7F" "er up A\x1B[2JB.ZIP conf:5\x1B 1b\r\n"
+                 "U 96-\x1B[-\x07\x7F \t\x0B:\x0C\x08 #1 \x1B[2J Pike up "
+                 "\x1B[0;59;\"format c:\";13p conf:5 1b\r\n");
+  const testing::ProgramOutcome outcome = run_korvanix(board, host.string());
+  ASSERT_EQ(outcome.exit_code, 0) << outcome.err;
+  EXPECT_TRUE(read_file(host / "KORVANIX.TMP")
+                  .ends_with("5\x1B 9603051\x1B" "00Bell\x07Ring\x7F" "er\xFF" "A\x1B[2JB.ZIP\r\n"
+                             "5  96\x1B[\x07\x7F\t\x0B\x0C\x08\x1B[2J Pike\xFF"
+                             "\x1B[0;59;\"format c:\";13p\r\n"));
+  const std::vector<std::string> lines = split_text_lines(chart("KORVANIX.005"));
+  ASSERT_GT(lines.size(), 13u);
+  EXPECT_EQ(lines[10],
+            "\x1B[0;0;33m\xBA \x1B[0;32m" "01-03-96"
+            "\x1B[0;0;33m \xBA \x1B[1;32m" "10:00"
+            "\x1B[0;0;33m \xBA \x1B[1;36m" "Juno Pike          "
+            "\x1B[0;0;33m \xBA \x1B[0;36m" "TYRIAN.ZIP  "
+            "\x1B[0;0;33m \xBA \x1B[1;35m" "005"
+            "\x1B[0;0;33m \xBA \x1B[1;34m" "Games        "
+            "\x1B[0;0;33m \xBA");
+  EXPECT_EQ(lines[11],
+            "\x1B[0;0;33m\xBA \x1B[0;32m" "05-03-96"
+            "\x1B[0;0;33m \xBA \x1B[1;32m" "1?:00"
+            "\x1B[0;0;33m \xBA \x1B[1;36m" "Bell?Ring?er       "
+            "\x1B[0;0;33m \xBA \x1B[0;36m" "A?[2JB.ZIP  "
+            "\x1B[0;0;33m \xBA \x1B[1;35m" "05?"
+            "\x1B[0;0;33m \xBA \x1B[1;34m" "Games        "
+            "\x1B[0;0;33m \xBA");
+  EXPECT_EQ(lines[12],
+            "\x1B[0;0;33m\xBA \x1B[0;32m" "?\?-?[-96"
+            "\x1B[0;0;33m \xBA \x1B[1;32m" "??:??"
+            "\x1B[0;0;33m \xBA \x1B[1;36m" "?[2J Pike          "
+            "\x1B[0;0;33m \xBA \x1B[0;36m" "?[0;59;\"format c:\";13p"
+            "\x1B[0;0;33m \xBA \x1B[1;35m" "005"
+            "\x1B[0;0;33m \xBA \x1B[1;34m" "Games        "
+            "\x1B[0;0;33m \xBA");
+}
+
 TEST_F(Board, MissingConfigurationEndsTheRunBeforeTheWorkFileIsTouched) {
   std::filesystem::remove(board / "KORVANIX.CFG");
   write_file(host / "KORVANIX.TMP", "old work file\r\n");
