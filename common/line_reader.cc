@@ -56,7 +56,7 @@ bool TextLineReader::read_line(std::string& line) {
 }
 
 bool TextLineReader::read_line(std::string_view& line) {
-  const auto stop_only = [](const char* begin, const char* end, ScanBytes) {
+  const auto stop_only = [](const char* begin, const char* end) {
     return find_line_stop(begin, end);
   };
   return read_line(line, stop_only);
@@ -83,7 +83,6 @@ TextLineReader::Step TextLineReader::settle(const char* stop) {
 // Moves the unread bytes, the start of a line, to the front of the buffer and reads behind them,
 // so that the line can stand whole in the buffer; marks the file as read when nothing is left.
 void TextLineReader::refill() {
-  fresh_ = true;
   const std::size_t unread = end_ - begin_;
   if (begin_ > 0) {
     std::memmove(buffer_.get(), buffer_.get() + begin_, unread);
@@ -121,8 +120,7 @@ TextLineReader::Step TextLineReader::gather_long_line() {
       break;
     }
     end_ = count;
-    fresh_ = true;
-    const char* const stop = find_line_stop(buffer_.get(), buffer_.get() + end_);
+      const char* const stop = find_line_stop(buffer_.get(), buffer_.get() + end_);
     keep(buffer_.get(), static_cast<std::size_t>(stop - buffer_.get()), overlong);
     if (stop == buffer_.get() + end_) continue;
     if (*stop == end_of_file_mark) {

@@ -31,11 +31,6 @@ const char* find_line_stop(const char* from, const char* end);
 // runs over holds that many more bytes.
 inline constexpr std::size_t line_scan_margin = 64;
 
-// What a line scan is given: the bytes the call before it was given, from that call's answer on
-// (the next line of the same buffer, so what it found in them still holds), or bytes it has not
-// seen there (read or moved since, or elsewhere).
-enum class ScanBytes { seen, fresh };
-
 class TextLineReader {
  public:
   static constexpr std::size_t default_buffer_size = 64 * 1024;
@@ -56,13 +51,14 @@ class TextLineReader {
   bool read_line(std::string& line);
   // As above, without a copy: `line` views the reader's buffer until the next call.
   bool read_line(std::string_view& line);
-  // As above, the line's end found by `scan(begin, end, bytes)`, which gives the first CR, LF or
-  // 0x1A in [begin, end), or end, and may read line_scan_margin bytes past end; `bytes` says
-  // whether they are those of the call before (ScanBytes). `begin` is always where a line
-  // starts; the last call before a line is given was on that line: from its first byte, and its
-  // answer was the line's end (or the end given, for the last line of the file and for a line
-  // longer than the buffer, gathered in pieces and then scanned whole). So what the scan learnt
-  // of the bytes before its answer belongs to the line given.
+  // As above, the line's end found by `scan(begin, end)`, which gives the first CR, LF or 0x1A in
+  // [begin, end), or end, and may read line_scan_margin bytes past end. `begin` is always where a
+  // line starts; the last call before a line is given was on that line: from its first byte, and
+  // its answer was the line's end (or the end given, for the last line of the file and for a
+  // line longer than the buffer, gathered in pieces and then scanned whole). So what the scan
+  // learnt of the bytes before its answer belongs to the line given. The bytes at the places a
+  // call was given change only after a call whose answer was its end, so until then a scan may
+  // keep what it saw behind the line end it gave, for the next line.
   template <class Scan>
   bool read_line(std::string_view& line, Scan& scan);
   // Where in the file the line read last starts.
@@ -101,7 +97,6 @@ class TextLineReader {
   std::uint64_t line_offset_ = 0;
   bool file_read_ = false;  // nothing more to read: the file's end or its 0x1A was reached
   bool skip_line_feed_ = false;
-  bool fresh_ = true;  // the buffer holds bytes that no scan was given yet
   std::string_view line_;
   std::string carry_;  // a line longer than the buffer, at most its first bytes
 };
@@ -111,8 +106,7 @@ template <class Scan>
   for (;;) {
     const char* const begin = buffer_.get() + begin_;
     const char* const end = buffer_.get() + end_;
-    const char* const stop = scan(begin, end, fresh_ ? ScanBytes::fresh : ScanBytes::seen);
-    fresh_ = false;
+    const char* const stop = scan(begin, end);
     // The usual line stands whole in the buffer behind the line end of the one before.
     if (stop != end && *stop != end_of_file_mark) {
       line = std::string_view(begin, static_cast<std::size_t>(stop - begin));
@@ -129,9 +123,8 @@ template <class Scan>
       case Step::scan_carried: {
         const std::size_t size = carry_.size();
         carry_.append(line_scan_margin, '\0');
-        scan(carry_.data(), carry_.data() + size, ScanBytes::fresh);
+        scan(carry_.data(), carry_.data() + size);
         carry_.resize(size);
-        fresh_ = true;
         line = carry_;
         return true;
       }

@@ -85,26 +85,29 @@ inline std::optional<UploadMarkers> markers_of(const char* line, std::size_t siz
 //
 // It looks 64 bytes at a time for the line ends and the rarest bytes of the markers, the "p" of
 // " up " and the "f" of "conf:", and then at each byte found in turn; what it found behind a
-// line's end serves the next line, when read_line says that it is of the same bytes. The first
+// line's end serves the next line, as read_line allows, and is dropped with an answer of end. The first
 // " up " and the first "conf:" count: a "conf:" found before any " up " starts before it too, so
 // the line does not keep the layout; once both are found, or the line is known not to keep it,
 // only the line end counts. A marker is checked against the bytes as they stand, up to one byte
 // past the end given; markers_of drops one that does not lie within the line.
 class UploadLineScan {
  public:
-  [[gnu::always_inline]] const char* operator()(const char* begin, const char* end,
-                                                ScanBytes bytes) {
+  [[gnu::always_inline]] const char* operator()(const char* begin, const char* end) {
     using upload_scan_detail::none;
     constexpr std::size_t chunk = 64;
     static_assert(line_scan_margin >= chunk);
     const auto size = static_cast<std::size_t>(end - begin);
-    const char* at_chunk = chunk_;
-    std::uint64_t found = found_;
-    if (bytes == ScanBytes::fresh || begin < at_chunk || begin >= at_chunk + chunk) {
-      at_chunk = begin;
-      found = size == 0 ? 0 : upload_scan_detail::bytes_of_interest(begin, end);
-    } else {
-      found &= ~std::uint64_t{0} << (begin - at_chunk);
+    // Whether the line starts among the 64 bytes looked at last, compared as addresses: the
+    // bytes may be those of another buffer.
+    const std::uintptr_t into_chunk =
+        reinterpret_cast<std::uintptr_t>(begin) - reinterpret_cast<std::uintptr_t>(chunk_);
+    const char* at_chunk = begin;
+    std::uint64_t found = 0;
+    if (chunk_ != nullptr && into_chunk < chunk) {
+      at_chunk = chunk_;
+      found = found_ & ~std::uint64_t{0} << into_chunk;
+    } else if (size > 0) {
+      found = upload_scan_detail::bytes_of_interest(begin, end);
     }
     std::size_t upload = none;
     std::size_t conference = none;

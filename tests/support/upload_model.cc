@@ -39,7 +39,7 @@ std::optional<UploadMarkers> find_upload_markers(std::string_view line) {
   scanned.append(line_scan_margin, '\0');
   UploadLineScan scan;
   const char* const end = scanned.data() + line.size();
-  if (scan(scanned.data(), end, ScanBytes::fresh) != end) return std::nullopt;
+  if (scan(scanned.data(), end) != end) return std::nullopt;
   return scan.markers();
 }
 
