@@ -83,13 +83,14 @@ inline std::optional<UploadMarkers> markers_of(const char* line, std::size_t siz
 // up to the first blank after "conf:" or the line end), to nullopt for every other line. Reads
 // up to line_scan_margin bytes past end, as read_line allows.
 //
-// It looks 64 bytes at a time for the line ends and the rarest bytes of the markers, the "p" of
-// " up " and the "f" of "conf:", and then at each byte found in turn; what it found behind a
-// line's end serves the next line, as read_line allows, and is dropped with an answer of end. The first
-// " up " and the first "conf:" count: a "conf:" found before any " up " starts before it too, so
-// the line does not keep the layout; once both are found, or the line is known not to keep it,
-// only the line end counts. A marker is checked against the bytes as they stand, up to one byte
-// past the end given; markers_of drops one that does not lie within the line.
+// It looks 64 bytes at a time for the control characters up to 0x1A (the line ends among them)
+// and the rarest bytes of the markers, the "p" of " up " and the "f" of "conf:", and then at each
+// byte found in turn; what it found behind a line's end serves the next line, as read_line
+// allows, and is dropped with an answer of end. The first " up " and the first "conf:" count: a
+// "conf:" found before any " up " starts before it too, so the line does not keep the layout;
+// once both are found, or the line is known not to keep it, only the line end counts. A marker
+// is checked against the bytes as they stand, up to one byte past the end given; markers_of drops
+// a "conf:" that does not lie within the line, and an " up " so cut leaves no room for one.
 class UploadLineScan {
  public:
   [[gnu::always_inline]] const char* operator()(const char* begin, const char* end) {
