@@ -49,6 +49,7 @@ std::vector<ScannedLine> expected_lines(std::string_view content) {
 // again at bytes read since; wherever the buffer cuts the log, each line gets its own markers.
 TEST(UploadLineScan, FindsEachLinesMarkersWhereverTheBufferCutsTheLog) {
   TempDirectory directory;
+  const char with_nul[] = "U 95-12-31 23:59 #1 N\0l up \t.ZIP conf:3 ";
   const std::string lines[] = {
       "U 95-12-31 23:59 #1 Ann up A.ZIP conf:12 1000b 28800bps",
       "U 95-12-31 23:59 #1 Ann dn A.ZIP conf:12 ",
@@ -60,7 +61,7 @@ TEST(UploadLineScan, FindsEachLinesMarkersWhereverTheBufferCutsTheLog) {
       "U 95-12-31 23:59 #1 " + std::string(90, 'p') + " up " + std::string(70, 'f') + " conf:7",
       "U 95-12-31 23:59 #1 Ann up up A.ZIP conf:1 conf:2",
       "U 95-12-31 23:59 #1 Ann up A.ZIP conf:",
-      std::string("U 95-12-31 23:59 #1 N\0l up \t.ZIP conf:3 ", 42),
+      std::string(with_nul, sizeof with_nul - 1),
       "",
       "p",
       "U 95-12-31 23:59 #1 Ann u",
