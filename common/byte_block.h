@@ -1,8 +1,7 @@
 #pragma once
 // Sixteen bytes of a text looked at together, for scanners that look for a few rare byte values:
-// `equal` gives a mask with bit i set where byte i of the block is one of the bytes asked for
-// (`at_most_or_equal` also where it is a byte value up to a limit, a control character), so one
-// test covers the whole block. SSE2 (x86) or NEON (64-bit ARM) does it in a few instructions
+// `equal` gives a mask with bit i set where byte i of the block is one of the bytes asked for, so
+// one test covers the whole block. SSE2 (x86) or NEON (64-bit ARM) does it in a few instructions
 // where the processor has it; elsewhere a plain loop gives the same masks (and is what the others
 // are tested against).
 

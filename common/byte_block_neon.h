@@ -13,19 +13,13 @@ class ByteBlock {
   static constexpr std::size_t size = 16;
 
   // Looks at the `size` bytes from `bytes`.
-  explicit ByteBlock(const char* bytes) : bytes_(vld1q_u8(reinterpret_cast<const std::uint8_t*>(bytes))) {}
+  explicit ByteBlock(const char* bytes)
+      : bytes_(vld1q_u8(reinterpret_cast<const std::uint8_t*>(bytes))) {}
 
   // The bytes equal to any of `c`, all compared before the one mask is taken.
   template <class... Bytes>
   std::uint32_t equal(Bytes... c) const {
     return mask_of((vceqq_u8(bytes_, vdupq_n_u8(static_cast<std::uint8_t>(c))) | ...));
-  }
-
-  // The bytes equal to any of `c` or, as unsigned numbers, at most `limit`.
-  template <class... Bytes>
-  std::uint32_t at_most_or_equal(char limit, Bytes... c) const {
-    const uint8x16_t low = vcleq_u8(bytes_, vdupq_n_u8(static_cast<std::uint8_t>(limit)));
-    return mask_of((low | ... | vceqq_u8(bytes_, vdupq_n_u8(static_cast<std::uint8_t>(c)))));
   }
 
  private:

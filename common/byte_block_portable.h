@@ -24,17 +24,6 @@ class ByteBlock {
     return mask;
   }
 
-  // The bytes equal to any of `c` or, as unsigned numbers, at most `limit`.
-  template <class... Bytes>
-  std::uint32_t at_most_or_equal(char limit, Bytes... c) const {
-    std::uint32_t mask = 0;
-    for (std::size_t at = 0; at < size; ++at) {
-      const bool low = static_cast<unsigned char>(bytes_[at]) <= static_cast<unsigned char>(limit);
-      mask |= static_cast<std::uint32_t>(low || ((bytes_[at] == c) || ...)) << at;
-    }
-    return mask;
-  }
-
  private:
   char bytes_[size];
 };

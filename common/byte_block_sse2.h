@@ -23,14 +23,6 @@ class ByteBlock {
     return static_cast<std::uint32_t>(_mm_movemask_epi8(matches));
   }
 
-  // The bytes equal to any of `c` or, as unsigned numbers, at most `limit`.
-  template <class... Bytes>
-  std::uint32_t at_most_or_equal(char limit, Bytes... c) const {
-    const __m128i low = _mm_cmpeq_epi8(_mm_min_epu8(bytes_, _mm_set1_epi8(limit)), bytes_);
-    const __m128i matches = (low | ... | _mm_cmpeq_epi8(bytes_, _mm_set1_epi8(c)));
-    return static_cast<std::uint32_t>(_mm_movemask_epi8(matches));
-  }
-
  private:
   __m128i bytes_;
 };

@@ -35,14 +35,13 @@ namespace upload_scan_detail {
 
 inline constexpr std::size_t none = ~std::size_t{0};
 
-// The control characters up to 0x1A (the line ends and the end-of-file mark among them) and the
-// marker bytes ("p", "f") among the 64 bytes from `at` that lie before `end`, one bit each.
+// The line ends, the end-of-file mark and the marker bytes ("p", "f") among the 64 bytes from `at`
+// that lie before `end`, one bit each.
 [[gnu::always_inline]] inline std::uint64_t bytes_of_interest(const char* at,
                                                                  const char* end) {
-  static_assert('\r' < end_of_file_mark && '\n' < end_of_file_mark);
   const auto of_block = [at](std::size_t block) {
     return static_cast<std::uint64_t>(ByteBlock(at + block * ByteBlock::size)
-                                          .at_most_or_equal(end_of_file_mark, 'p', 'f'))
+                                          .equal('\r', '\n', end_of_file_mark, 'p', 'f'))
            << (block * ByteBlock::size);
   };
   const std::uint64_t found = of_block(0) | of_block(1) | of_block(2) | of_block(3);
@@ -83,14 +82,14 @@ inline std::optional<UploadMarkers> markers_of(const char* line, std::size_t siz
 // up to the first blank after "conf:" or the line end), to nullopt for every other line. Reads
 // up to line_scan_margin bytes past end, as read_line allows.
 //
-// It looks 64 bytes at a time for the control characters up to 0x1A (the line ends among them)
-// and the rarest bytes of the markers, the "p" of " up " and the "f" of "conf:", and then at each
-// byte found in turn; what it found behind a line's end serves the next line, as read_line
-// allows, and is dropped with an answer of end. The first " up " and the first "conf:" count: a
-// "conf:" found before any " up " starts before it too, so the line does not keep the layout;
-// once both are found, or the line is known not to keep it, only the line end counts. A marker
-// is checked against the bytes as they stand, up to one byte past the end given; markers_of drops
-// a "conf:" that does not lie within the line, and an " up " so cut leaves no room for one.
+// It looks 64 bytes at a time for the line ends, the end-of-file mark and the rarest bytes of the
+// markers, the "p" of " up " and the "f" of "conf:", and then at each byte found in turn; what it
+// found behind a line's end serves the next line, as read_line allows, and is dropped with an
+// answer of end. The first " up " and the first "conf:" count: a "conf:" found before any " up "
+// starts before it too, so the line does not keep the layout; once both are found, or the line
+// is known not to keep it, only the line end counts. A marker is checked against the bytes as
+// they stand, up to one byte past the end given; markers_of drops a "conf:" that does not lie
+// within the line, and an " up " so cut leaves no room for one.
 class UploadLineScan {
  public:
   [[gnu::always_inline]] const char* operator()(const char* begin, const char* end) {
@@ -129,7 +128,7 @@ class UploadLineScan {
             conference = index - 3;
             looking = false;
           }
-        } else if (byte == '\r' || byte == '\n' || byte == end_of_file_mark) {
+        } else {
           chunk_ = at_chunk;
           found_ = found;
           markers_ = upload_scan_detail::markers_of(begin, index, upload, conference);

@@ -19,11 +19,9 @@ void expect_masks_of_the_sample_block() {
                {'z', 0}};
   for (const auto& c : cases) EXPECT_EQ(block.equal(c.byte), c.mask) << static_cast<int>(c.byte);
   EXPECT_EQ(block.equal('p', 'f', '\r'), 0x0219u);
-  // The control characters up to 0x1A count, 0x1B and 0xFF (a negative char) do not.
-  EXPECT_EQ(block.at_most_or_equal('\x1A', 'p'), 0x9819u);
 }
 
-TEST(ByteBlock, MarksEveryByteThatEqualsTheOnesAskedForOrLiesBelowTheLimit) {
+TEST(ByteBlock, MarksEveryByteThatEqualsOneOfThoseAskedFor) {
   expect_masks_of_the_sample_block<portable::ByteBlock>();
   expect_masks_of_the_sample_block<ByteBlock>();
 }
