@@ -25,13 +25,15 @@ platform::FileHandle open_for_reading(std::string_view dos_name) {
 }  // namespace
 
 const char* find_line_stop(const char* from, const char* end) {
-  for (; from < end; from += ByteBlock::size) {
-    std::uint32_t stops = ByteBlock(from).equal('\r', '\n', end_of_file_mark);
-    const auto left = static_cast<std::size_t>(end - from);
-    if (left < ByteBlock::size) stops &= (1u << left) - 1;
-    if (stops != 0) return from + std::countr_zero(stops);
+  const auto stops_in = [](const char* block) {
+    return ByteBlock(block).equal('\r', '\n', end_of_file_mark);
+  };
+  for (; end - from >= static_cast<std::ptrdiff_t>(ByteBlock::size); from += ByteBlock::size) {
+    if (const std::uint32_t stops = stops_in(from)) return from + std::countr_zero(stops);
   }
-  return end;
+  // The last block reaches past the end, into the margin.
+  const std::uint32_t stops = stops_in(from) & ((1u << (end - from)) - 1);
+  return stops != 0 ? from + std::countr_zero(stops) : end;
 }
 
 TextLineReader::TextLineReader(std::string_view dos_name, LongLine long_line,
