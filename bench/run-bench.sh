@@ -25,10 +25,8 @@ trap 'rm -rf "$scratch"' EXIT
 python3 "$root/bench/make-bench-board.py" "$scratch" "$lines" "$nodes"
 logs=("$scratch"/host/UDLOG*.TXT)
 echo "logs: ${#logs[@]} file(s), $(cat "${logs[@]}" | wc -c) bytes, $lines upload lines"
-# The empty log's board: the same configuration, an empty UDLOG0.TXT.
-mkdir -p "$scratch/empty/host" "$scratch/empty/board"
-: >"$scratch/empty/host/UDLOG0.TXT"
-cp "$scratch/board/KORVANIX.CFG" "$scratch/empty/board/"
+# The empty log's board: the same 200 conferences, an empty UDLOG0.TXT and no node logs.
+python3 "$root/bench/make-bench-board.py" "$scratch/empty" 0 1
 
 # timed NAME COMMAND...: runs COMMAND under GNU time and appends "seconds peak-KiB" to NAME's
 # file: the wall clock to the microsecond from the shell, the peak resident memory from time.
