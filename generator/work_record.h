@@ -124,8 +124,9 @@ inline std::optional<ConferenceIndex> record_conference_index(std::string_view r
 // is): the one look at those bytes after the scan found them.
 inline std::optional<ConferenceIndex> upload_conference_index(std::string_view line,
                                                               const UploadMarkers& markers) {
-  const std::string_view number =
-      line.substr(markers.conference + conference_marker.size(), markers.number_size);
+  // The markers put the number within the line.
+  const std::string_view number(line.data() + markers.conference + conference_marker.size(),
+                                markers.number_size);
   const auto digit = [&number](std::size_t at) {
     return static_cast<unsigned>(static_cast<unsigned char>(number[at]) - '0');
   };
