@@ -122,7 +122,7 @@ TextLineReader::Step TextLineReader::gather_long_line() {
       break;
     }
     end_ = count;
-      const char* const stop = find_line_stop(buffer_.get(), buffer_.get() + end_);
+    const char* const stop = find_line_stop(buffer_.get(), buffer_.get() + end_);
     keep(buffer_.get(), static_cast<std::size_t>(stop - buffer_.get()), overlong);
     if (stop == buffer_.get() + end_) continue;
     if (*stop == end_of_file_mark) {

@@ -77,7 +77,8 @@ class LatestUploads {
   // Takes the record, whose conference index (record_conference_index) its writer already
   // knows, without copying it: the slot views it where it stands in the work file's buffer,
   // until keep_records. Inline, for the collection loop.
-  [[gnu::always_inline]] void take_in_place(std::string_view record_line, std::optional<ConferenceIndex> conference) {
+  [[gnu::always_inline]] void take_in_place(std::string_view record_line,
+                                            std::optional<ConferenceIndex> conference) {
     const RingsOfRecord rings = rings_of(conference);
     if (rings.main != no_ring) view_in(rings.main, record_line);
     if (rings.single != no_ring) view_in(rings.single, record_line);

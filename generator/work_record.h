@@ -63,7 +63,9 @@ inline std::size_t work_record_size(const UploadMarkers& markers) {
 // Writes the work record line of the upload line `line`, whose markers scan_upload_line gave,
 // to the work_record_size(markers) bytes at `out`, for a writer that builds it in place. Inline,
 // as the scan is, for the collection loop.
-[[gnu::always_inline]] inline void write_work_record_line(std::string_view line, const UploadMarkers& markers, char* out) {
+[[gnu::always_inline]] inline void write_work_record_line(std::string_view line,
+                                                           const UploadMarkers& markers,
+                                                           char* out) {
   constexpr std::size_t name_index = uploader_name_column - 1;
   const char* const at = line.data();
   const char* const number = at + markers.conference + conference_marker.size();

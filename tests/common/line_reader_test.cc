@@ -87,7 +87,8 @@ TEST(TextLineReader, SkipsOrCutsALineOfMoreThanTheLongestLengthWhateverItHolds) 
           skipped.push_back("z");
           cut.push_back("z");
         }
-        for (const std::size_t buffer_size : {TextLineReader::default_buffer_size, std::size_t{4093}}) {
+        for (const std::size_t buffer_size :
+             {TextLineReader::default_buffer_size, std::size_t{4093}}) {
           EXPECT_EQ(lines_read("L.TXT", LongLine::skip, buffer_size), skipped) << buffer_size;
           EXPECT_EQ(lines_read("L.TXT", LongLine::cut, buffer_size), cut) << buffer_size;
         }

@@ -68,7 +68,9 @@ TEST(UploadLineScan, FindsEachLinesMarkersWhereverTheBufferCutsTheLog) {
   };
   const std::string_view ends[] = {"\r\n", "\n", "\r"};
   std::string content;
-  for (std::size_t at = 0; at < std::size(lines); ++at) content += lines[at] + std::string(ends[at % 3]);
+  for (std::size_t at = 0; at < std::size(lines); ++at) {
+    content += lines[at] + std::string(ends[at % 3]);
+  }
   const std::string contents[] = {
       content,
       content + "U 95-12-31 23:59 #1 Ann up A.ZIP conf:5",  // the last line without a line end
