@@ -1,6 +1,7 @@
 #pragma once
 // Text files as both programs see them. Reading: only a regular file is read (after links), a
-// line ends at CR LF, LF or CR, the last line may lack one, and a byte 0x1A ends the file.
+// line ends at CR LF, LF or CR, the last line may lack one, and a byte 0x1A ends the file (the
+// line reader itself is line_reader.h).
 // Writing: every file is made anew, never through a link; every line ends with CR LF and no 0x1A
 // is written. Every failure is a RunTimeError naming the file by its DOS name.
 
@@ -14,65 +15,22 @@
 #include <variant>
 #include <vector>
 
+#include "line_reader.h"
 #include "platform.h"
 #include "run_time_error.h"
 
 namespace korvanix {
 
-inline constexpr char end_of_file_mark = '\x1A';
 inline constexpr std::string_view line_end = "\r\n";
 
 // The lines of `content`, read as a text file is read.
 std::vector<std::string> split_text_lines(std::string_view content);
-
-// The longest line a reader gives; what it does with a longer one is LongLine.
-inline constexpr std::size_t longest_text_line = 65536;
-
-// A line of more than longest_text_line bytes (its line end not counted) is left out whole, or
-// given as its first longest_text_line bytes. Either way it is read through in pieces.
-enum class LongLine { skip, cut };
 
 // Opens `dos_name` to read without waiting for anything. The error that opening gives ("File not
 // found", "Permission denied", ...) when it cannot be opened, a name that can name no file
 // included; "Path/File access error" for anything but a regular file: a directory, a FIFO, a
 // device or a socket.
 std::variant<platform::ReadableFile, RunTimeError> open_regular_file(std::string_view dos_name);
-
-// Reads a text file line by line with a bounded buffer, so a file of any size and content costs
-// at most a buffer and one line of longest_text_line bytes in memory.
-class TextLineReader {
- public:
-  // Opens `dos_name` for reading; the error of open_regular_file when it cannot be.
-  TextLineReader(std::string_view dos_name, LongLine long_line);
-  // Reads `file`, opened by open_regular_file, which `dos_name` names in reports.
-  TextLineReader(std::string_view dos_name, platform::FileHandle file, LongLine long_line);
-  ~TextLineReader();
-  TextLineReader(const TextLineReader&) = delete;
-  TextLineReader& operator=(const TextLineReader&) = delete;
-
-  // Reads the next line into `line`, without its line end; false at the end of the file.
-  bool read_line(std::string& line);
-  // As above, without a copy: `line` views the reader's buffer until the next call.
-  bool read_line(std::string_view& line);
-  // Where in the file the line read last starts.
-  std::uint64_t line_offset() const { return line_offset_; }
-
- private:
-  bool fill();
-  void keep(const char* piece, std::size_t size, bool& overlong);
-
-  std::string dos_name_;
-  LongLine long_line_;
-  platform::FileHandle file_;
-  std::vector<char> buffer_;
-  std::size_t begin_ = 0;
-  std::size_t end_ = 0;
-  std::uint64_t buffer_offset_ = 0;  // where in the file the buffer's bytes start
-  std::uint64_t line_offset_ = 0;
-  bool at_end_ = false;
-  bool skip_line_feed_ = false;
-  std::string carry_;  // a line that runs across a refill of the buffer, at most its first bytes
-};
 
 // The `size` bytes of the file `dos_name` from `offset` on; "Input past end of file" when the
 // file ends before them.
