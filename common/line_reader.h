@@ -58,7 +58,8 @@ class TextLineReader {
   // line longer than the buffer, gathered in pieces and then scanned whole). So what the scan
   // learnt of the bytes before its answer belongs to the line given. The bytes at the places a
   // call was given change only after a call whose answer was its end, so until then a scan may
-  // keep what it saw behind the line end it gave, for the next line.
+  // keep what it saw behind the line end it gave, for the next line. The line given, like the
+  // bytes given to a scan, is followed by line_scan_margin bytes that may be read.
   template <class Scan>
   bool read_line(std::string_view& line, Scan& scan);
   // Where in the file the line read last starts.
@@ -124,8 +125,7 @@ template <class Scan>
         const std::size_t size = carry_.size();
         carry_.append(line_scan_margin, '\0');
         scan(carry_.data(), carry_.data() + size);
-        carry_.resize(size);
-        line = carry_;
+        line = std::string_view(carry_.data(), size);
         return true;
       }
       case Step::none:

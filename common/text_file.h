@@ -57,9 +57,10 @@ class OutputFile {
     write(line_end);
   }
   // Room for the next `size` bytes of the file, for a writer that builds them in place: the
-  // caller fills all of them before the next call. Valid until then.
-  char* extend(std::size_t size) {
-    if (!extends_in_place(size)) make_room(size);
+  // caller fills all of them before the next call, and may write `scratch` bytes after them,
+  // which are not part of the file. Valid until then.
+  char* extend(std::size_t size, std::size_t scratch = 0) {
+    if (!extends_in_place(size + scratch)) make_room(size + scratch);
     char* const room = buffer_.get() + used_;
     used_ += size;
     return room;
@@ -71,6 +72,7 @@ class OutputFile {
   }
   // The bytes given but not yet written out, and where in the file the first of them goes.
   const char* buffered() const { return buffer_.get(); }
+  std::size_t buffered_size() const { return used_; }
   std::uint64_t buffered_offset() const { return written_; }
   // Flushes and closes; an error that shows only now (a full disk) is reported here.
   void close();

@@ -9,7 +9,7 @@ WorkFileRings::WorkFileRings(const std::filesystem::path& path, std::string_view
     : file_(path, dos_name, buffer_size), lists_(std::move(lists)) {}
 
 void WorkFileRings::keep_records() {
-  lists_->keep_records(file_.buffered(), file_.buffered_offset());
+  lists_->keep_records(file_.buffered(), file_.buffered_size(), file_.buffered_offset());
 }
 
 std::optional<LatestUploads> WorkFileRings::close() {
