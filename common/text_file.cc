@@ -86,6 +86,7 @@ void OutputFile::reserve(std::size_t size) {
   if (used_ > 0) std::memcpy(grown.get(), buffer_.get(), used_);
   buffer_ = std::move(grown);
   capacity_ = capacity;
+  in_place_limit_ = std::min(capacity_, buffer_limit_);
 }
 
 void OutputFile::write(std::string_view bytes) {

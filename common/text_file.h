@@ -67,9 +67,7 @@ class OutputFile {
   }
   // Whether extend(size) keeps the bytes given before where they are: it neither writes them out
   // nor moves them to a larger buffer.
-  bool extends_in_place(std::size_t size) const {
-    return used_ + size <= capacity_ && used_ + size <= buffer_limit_;
-  }
+  bool extends_in_place(std::size_t size) const { return used_ + size <= in_place_limit_; }
   // The bytes given but not yet written out, and where in the file the first of them goes.
   const char* buffered() const { return buffer_.get(); }
   std::size_t buffered_size() const { return used_; }
@@ -93,6 +91,7 @@ class OutputFile {
   std::size_t buffer_limit_;
   std::unique_ptr<char[]> buffer_;
   std::size_t capacity_ = 0;
+  std::size_t in_place_limit_ = 0;  // the smaller of capacity_ and buffer_limit_
   std::size_t used_ = 0;
 };
 

@@ -134,12 +134,12 @@ class LatestUploads {
   // rings stay in the cache.
   struct Ring {
     std::array<std::string_view, chart_rows> records;
-    int position = 0;
+    std::size_t position = 0;
     // The slot that takes the next record; moves the ring on.
     std::size_t next_slot() {
-      const int slot = position;
+      const std::size_t slot = position;
       position = position + 1 == chart_rows ? 0 : position + 1;
-      return static_cast<std::size_t>(slot);
+      return slot;
     }
   };
   using Kept = std::array<SlotRecord, chart_rows>;

@@ -36,27 +36,40 @@ namespace upload_scan_detail {
 
 inline constexpr std::size_t none = ~std::size_t{0};
 
+// The place of the lowest bit set in `bits`, which is not 0. The builtin, unlike
+// std::countr_zero, need not give 64 for 0, which saves instructions at every mark.
+inline std::size_t lowest_place(std::uint64_t bits) {
+  return static_cast<std::size_t>(__builtin_ctzll(bits));
+}
+
+// The four bytes from `at` as a number whose lowest byte is the first.
+inline std::uint32_t four_bytes(const char* at) {
+  const auto* const bytes = reinterpret_cast<const unsigned char*>(at);
+  return std::uint32_t{bytes[0]} | std::uint32_t{bytes[1]} << 8 | std::uint32_t{bytes[2]} << 16 |
+         std::uint32_t{bytes[3]} << 24;
+}
+
 // The markers of the line of `size` bytes from `line` whose first " up " and first "conf:" (none
 // where there is none) were found at `upload` and `conference`, when it keeps the layout. The
 // four bytes after "conf:" may be read past the line's end (line_scan_margin).
 inline std::optional<UploadMarkers> markers_of(const char* line, std::size_t size,
                                                std::size_t upload, std::size_t conference) {
   constexpr std::size_t number_offset = 5;  // conference_marker.size()
-  if (upload == none || conference == none || upload + 1 < uploader_name_column ||
-      conference < upload + 5 || conference + number_offset > size) {
+  // upload + 1 is 0 for none.
+  if (upload + 1 < uploader_name_column || conference < upload + 5 || conference == none ||
+      size - conference < number_offset) {
     return std::nullopt;
   }
   // The number ends at the first blank after "conf:", which must come within a field's width
-  // unless the line ends there first.
-  const char* const number = line + conference + number_offset;
-  const std::size_t room = std::min<std::size_t>(size - conference - number_offset, 4);
-  const std::size_t blank = number[0] == ' '   ? 0
-                            : number[1] == ' ' ? 1
-                            : number[2] == ' ' ? 2
-                            : number[3] == ' ' ? 3
-                                               : 4;
-  if (blank >= room && room > conference_field_width) return std::nullopt;
-  return UploadMarkers{upload, conference, std::min(blank, room)};
+  // unless the line ends there first. The four bytes after "conf:", each exclusive-ored with a
+  // blank, become 0 at a blank; the lowest top bit left in (x - 0x01010101) & ~x marks the first
+  // zero byte.
+  const std::uint32_t blanks = four_bytes(line + conference + number_offset) ^ 0x20202020u;
+  const std::uint32_t first_blank = (blanks - 0x01010101u) & ~blanks & 0x80808080u;
+  const std::size_t blank = static_cast<unsigned>(std::countr_zero(first_blank)) / 8;
+  const std::size_t number_size = std::min(blank, size - conference - number_offset);
+  if (number_size > conference_field_width) return std::nullopt;
+  return UploadMarkers{upload, conference, number_size};
 }
 
 }  // namespace upload_scan_detail
@@ -95,9 +108,7 @@ class UploadLineScan {
     std::size_t upload = none;
     std::size_t conference = none;
     for (;;) {
-      const std::size_t stop = next_stop(at);
-      if (upload == none) upload = first_upload(begin, at, stop);
-      if (conference == none) conference = first_conference(begin, at, stop);
+      const std::size_t stop = look_from(begin, at, upload, conference);
       if (stop != window_size_) {
         const char* const line_end = window_ + stop;
         markers_ = upload_scan_detail::markers_of(
@@ -118,19 +129,17 @@ class UploadLineScan {
   static constexpr std::size_t window_capacity = 4096;
   static_assert(line_scan_margin >= marked_chunk_size);
 
-  // Marks the bytes from `from` up to `end`, at most window_capacity of them.
+  // Marks the bytes from `from` up to `end`, at most window_capacity of them, and a stop just
+  // after them, so that a look for the next stop needs no other bound.
   void mark_window(const char* from, const char* end) {
     window_ = from;
     window_size_ = std::min(static_cast<std::size_t>(end - from), window_capacity);
     mark_(from, window_size_, marks_.data());
-    chunks_ = (window_size_ + marked_chunk_size - 1) / marked_chunk_size;
-    if (const std::size_t tail = window_size_ % marked_chunk_size; tail != 0) {
-      const std::uint64_t kept = (std::uint64_t{1} << tail) - 1;
-      UploadMarks& last = marks_[chunks_ - 1];
-      last.stops &= kept;
-      last.ups &= kept;
-      last.confs &= kept;
-    }
+    UploadMarks& last = marks_[window_size_ / marked_chunk_size];
+    const std::uint64_t after = std::uint64_t{1} << window_size_ % marked_chunk_size;
+    last.stops = (last.stops & (after - 1)) | after;
+    last.ups &= after - 1;
+    last.confs &= after - 1;
   }
 
   // The answer for a line that runs to `end`; its marks are dropped, as its bytes may change.
@@ -142,65 +151,65 @@ class UploadLineScan {
     return end;
   }
 
-  // The place of the first line end or 0x1A in the window at or after `at`, window_size_ when
-  // there is none.
-  std::size_t next_stop(std::size_t at) const {
+  // Goes through the marks from the window's place `at` to its first stop after it, which it
+  // gives (window_size_ when there is none in the window), and sets `upload` and `conference`,
+  // where they are still none, to the first " up " and "conf:" among them of the line that starts
+  // at `begin`.
+  [[gnu::always_inline]] std::size_t look_from(const char* begin, std::size_t at,
+                                               std::size_t& upload,
+                                               std::size_t& conference) const {
+    using upload_scan_detail::none;
     std::size_t chunk = at / marked_chunk_size;
-    std::uint64_t stops = marks_[chunk].stops & ~std::uint64_t{0} << at % marked_chunk_size;
-    while (stops == 0) {
-      if (++chunk == chunks_) return window_size_;
-      stops = marks_[chunk].stops;
-    }
-    return chunk * marked_chunk_size + static_cast<std::size_t>(std::countr_zero(stops));
-  }
-
-  // The first place in [from, to) of the window marked in `field` that `accepts`, or none.
-  template <std::uint64_t UploadMarks::*field, class Accepts>
-  std::size_t first_marked(std::size_t from, std::size_t to, Accepts accepts) const {
-    std::size_t chunk = from / marked_chunk_size;
-    std::uint64_t marked = marks_[chunk].*field & ~std::uint64_t{0} << from % marked_chunk_size;
+    const std::uint64_t from_at = ~std::uint64_t{0} << at % marked_chunk_size;
+    UploadMarks marks = marks_[chunk];
+    marks.stops &= from_at;
+    marks.ups &= from_at;
+    marks.confs &= from_at;
     for (;;) {
-      for (; marked != 0; marked &= marked - 1) {
-        const std::size_t place =
-            chunk * marked_chunk_size + static_cast<std::size_t>(std::countr_zero(marked));
-        if (place >= to) return upload_scan_detail::none;
-        if (accepts(place)) return place;
+      const char* const bytes = window_ + chunk * marked_chunk_size;
+      // The places before the chunk's first stop, all of them when it has none.
+      const std::uint64_t before_stop = (marks.stops & (0 - marks.stops)) - 1;
+      if (upload == none) upload = first_upload(begin, bytes, marks.ups & before_stop);
+      if (conference == none) {
+        conference = first_conference(begin, bytes, marks.confs & before_stop);
       }
-      if (++chunk * marked_chunk_size >= to) return upload_scan_detail::none;
-      marked = marks_[chunk].*field;
+      if (marks.stops != 0) {
+        return chunk * marked_chunk_size + upload_scan_detail::lowest_place(marks.stops);
+      }
+      marks = marks_[++chunk];
     }
   }
 
-  // Where the first " up " among the window's places [from, to) starts in the line that starts
-  // at `begin`, or none: a marked "up" with a blank on each side.
-  std::size_t first_upload(const char* begin, std::size_t from, std::size_t to) const {
-    const std::size_t u = first_marked<&UploadMarks::ups>(from, to, [&](std::size_t place) {
-      const char* const at = window_ + place;
-      return at > begin && at[-1] == ' ' && at[2] == ' ';
-    });
-    return u == upload_scan_detail::none ? u : in_line(begin, u) - 1;
+  // Where the first " up " among the "up"s `marked` in the chunk of the window at `chunk` starts
+  // in the line that starts at `begin`, or none: a marked "up" with a blank on each side.
+  static std::size_t first_upload(const char* begin, const char* chunk, std::uint64_t marked) {
+    for (; marked != 0; marked &= marked - 1) {
+      const char* const up = chunk + upload_scan_detail::lowest_place(marked);
+      if (up > begin && std::memcmp(up - 1, " up ", 4) == 0) {
+        return static_cast<std::size_t>(up - begin) - 1;
+      }
+    }
+    return upload_scan_detail::none;
   }
 
-  // Where the first "conf:" among the window's places [from, to) starts in the line that starts
-  // at `begin`, or none: a marked "f:" after "con".
-  std::size_t first_conference(const char* begin, std::size_t from, std::size_t to) const {
-    const std::size_t f = first_marked<&UploadMarks::confs>(from, to, [&](std::size_t place) {
-      const char* const at = window_ + place;
-      return at - begin >= 3 && std::memcmp(at - 3, "con", 3) == 0;
-    });
-    return f == upload_scan_detail::none ? f : in_line(begin, f) - 3;
-  }
-
-  std::size_t in_line(const char* begin, std::size_t place) const {
-    return static_cast<std::size_t>(window_ + place - begin);
+  // Where the first "conf:" among the "f:"s `marked` in the chunk of the window at `chunk` starts
+  // in the line that starts at `begin`, or none: a marked "f:" after "con".
+  static std::size_t first_conference(const char* begin, const char* chunk,
+                                      std::uint64_t marked) {
+    for (; marked != 0; marked &= marked - 1) {
+      const char* const f = chunk + upload_scan_detail::lowest_place(marked);
+      if (f - begin >= 3 && std::memcmp(f - 3, "conf", 4) == 0) {
+        return static_cast<std::size_t>(f - begin) - 3;
+      }
+    }
+    return upload_scan_detail::none;
   }
 
   MarkUploadBytes mark_;
   const char* window_ = nullptr;  // the first byte marked
   std::size_t window_size_ = 0;   // how many are marked: none until the first line
-  std::size_t chunks_ = 0;        // the elements of marks_ they fill, the last one's places past
-                                  // window_size_ cleared
-  std::array<UploadMarks, window_capacity / marked_chunk_size> marks_;
+  // Their marks, and after them the stop at window_size_ with nothing else marked.
+  std::array<UploadMarks, window_capacity / marked_chunk_size + 1> marks_;
   std::optional<UploadMarkers> markers_;
 };
 

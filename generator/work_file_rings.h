@@ -29,17 +29,20 @@ class WorkFileRings {
   // loop; the markers are taken by value, as the bytes written could be theirs for all the
   // compiler knows.
   [[gnu::always_inline]] void write(std::string_view upload_line, UploadMarkers markers) {
-    const std::optional<ConferenceIndex> conference =
-        lists_ ? upload_conference_index(upload_line, markers) : std::nullopt;
     const std::size_t size = work_record_size(markers);
     const std::size_t room = size + std::max(line_end.size(), work_record_scratch);
     // The rings still view records in the buffer that this record's room would write out or
     // move.
-    if (lists_ && !file_.extends_in_place(room)) keep_records();
+    if (!file_.extends_in_place(room)) [[unlikely]] {
+      if (lists_) keep_records();
+    }
     char* const record = file_.extend(size + line_end.size(), room - size - line_end.size());
     write_work_record_line(upload_line, markers, record);
     std::memcpy(record + size, line_end.data(), line_end.size());
-    if (lists_) lists_->take_in_place(std::string_view(record, size), conference);
+    if (lists_) {
+      lists_->take_in_place(std::string_view(record, size),
+                            upload_conference_index(upload_line, markers));
+    }
   }
 
   // Closes the work file and gives up the rings, each slot then holding its own copy (or the

@@ -49,10 +49,7 @@ namespace work_record_detail {
 // The four bytes after the "conf:" of an upload line, the conference number first, as a number
 // whose lowest byte is the first.
 inline std::uint32_t number_bytes(const char* line, const UploadMarkers& markers) {
-  const auto* const number = reinterpret_cast<const unsigned char*>(
-      line + markers.conference + conference_marker.size());
-  return std::uint32_t{number[0]} | std::uint32_t{number[1]} << 8 |
-         std::uint32_t{number[2]} << 16 | std::uint32_t{number[3]} << 24;
+  return upload_scan_detail::four_bytes(line + markers.conference + conference_marker.size());
 }
 
 // The bytes of the conference number among number_bytes, the others 0.
