@@ -62,6 +62,11 @@ class TextLineReader {
   // bytes given to a scan, is followed by line_scan_margin bytes that may be read.
   template <class Scan>
   bool read_line(std::string_view& line, Scan& scan);
+  // Gives each line of the file in turn to `each(line)`, as read_line(line, scan) would give
+  // them, each valid until `each` returns. The lines that stand whole in the buffer are given
+  // one after another in a loop of their own, for a caller that takes every line.
+  template <class Scan, class Each>
+  void for_each_line(Scan& scan, Each&& each);
   // Where in the file the line read last starts.
   std::uint64_t line_offset() const { return line_offset_; }
 
@@ -71,17 +76,21 @@ class TextLineReader {
   // scan (`carry_`), or no line left.
   enum class Step { line, scan_again, scan_carried, none };
   Step settle(const char* stop);
-  // Goes past the line end at `stop`: a CR LF is one line end, also when the LF is read later.
-  void pass_line_end(const char* stop) {
+  // Where the line after the line end at `stop` starts, in the buffer whose unread bytes end at
+  // `end`: a CR LF is one line end, also when the LF is read later.
+  const char* after_line_end(const char* stop, const char* end) {
     const char* next = stop + 1;
     if (*stop == '\r') {
-      if (next == buffer_.get() + end_) {
+      if (next == end) {
         skip_line_feed_ = true;
       } else if (*next == '\n') {
         ++next;
       }
     }
-    begin_ = static_cast<std::size_t>(next - buffer_.get());
+    return next;
+  }
+  void pass_line_end(const char* stop) {
+    begin_ = static_cast<std::size_t>(after_line_end(stop, buffer_.get() + end_) - buffer_.get());
   }
   void refill();
   Step gather_long_line();
@@ -131,6 +140,28 @@ template <class Scan>
       case Step::none:
         return false;
     }
+  }
+}
+
+template <class Scan, class Each>
+[[gnu::always_inline]] inline void TextLineReader::for_each_line(Scan& scan, Each&& each) {
+  for (;;) {
+    const char* const buffer = buffer_.get();
+    const char* const end = buffer + end_;
+    const char* begin = buffer + begin_;
+    for (;;) {
+      const char* const stop = scan(begin, end);
+      if (stop == end || *stop == end_of_file_mark) break;
+      line_offset_ = buffer_offset_ + static_cast<std::size_t>(begin - buffer);
+      const char* const next = after_line_end(stop, end);
+      each(std::string_view(begin, static_cast<std::size_t>(stop - begin)));
+      begin = next;
+    }
+    // What is left at the buffer's end, read as read_line reads it.
+    begin_ = static_cast<std::size_t>(begin - buffer);
+    std::string_view line;
+    if (!read_line(line, scan)) return;
+    each(line);
   }
 }
 

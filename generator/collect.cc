@@ -48,6 +48,15 @@ class UploadLog {
     return false;
   }
 
+  // Gives each upload line of the log with its markers to `each(line, markers)`, as advance()
+  // would, in a loop of the reader's own.
+  template <class Each>
+  [[gnu::always_inline]] void for_each_upload(Each&& each) {
+    reader_.for_each_line(scan_, [&](std::string_view line) __attribute__((always_inline)) {
+      if (scan_.markers()) each(line, *scan_.markers());
+    });
+  }
+
   std::string_view line() const { return line_; }
   const UploadMarkers& markers() const { return *scan_.markers(); }
 
@@ -94,7 +103,10 @@ std::vector<std::unique_ptr<UploadLog>> open_upload_logs(const std::string& host
 }
 
 void copy_records(UploadLog& log, WorkFileRings& work_file) {
-  while (log.advance()) work_file.write(log.line(), log.markers());
+  log.for_each_upload([&work_file](std::string_view line, const UploadMarkers& markers)
+                          __attribute__((always_inline)) {
+    work_file.write(line, markers);
+  });
 }
 
 // Always takes the smallest key among the logs' next records; a later log must be strictly
@@ -134,10 +146,9 @@ void collect_uploads(std::string_view host_directory) {
 
 namespace {
 
-std::optional<LatestUploads> collect_into(std::string_view host_directory,
-                                          std::span<const std::string> upload_logs,
-                                          std::ostream& diagnostics,
-                                          std::optional<LatestUploads> lists) {
+LatestUploads collect_into(std::string_view host_directory,
+                           std::span<const std::string> upload_logs, std::ostream& diagnostics,
+                           LatestUploads lists) {
   const std::string host(host_directory);
   WorkFileRings work_file(new_work_file_path(host), host + std::string(work_file_name),
                           work_file_buffer_size, std::move(lists));
@@ -154,13 +165,13 @@ std::optional<LatestUploads> collect_into(std::string_view host_directory,
 
 void collect_uploads(std::string_view host_directory, std::span<const std::string> upload_logs,
                      std::ostream& diagnostics) {
-  collect_into(host_directory, upload_logs, diagnostics, std::nullopt);
+  collect_into(host_directory, upload_logs, diagnostics, LatestUploads({}, {}));
 }
 
 LatestUploads collect_uploads(std::string_view host_directory,
                               std::span<const std::string> upload_logs, std::ostream& diagnostics,
                               LatestUploads lists) {
-  return *collect_into(host_directory, upload_logs, diagnostics, std::move(lists));
+  return collect_into(host_directory, upload_logs, diagnostics, std::move(lists));
 }
 
 }  // namespace korvanix

@@ -7,7 +7,6 @@
 #include <cstddef>
 #include <cstring>
 #include <filesystem>
-#include <optional>
 #include <string_view>
 
 #include "select.h"
@@ -19,9 +18,9 @@ namespace korvanix {
 class WorkFileRings {
  public:
   // Makes the work file at `path` anew (OutputFile), with a buffer of `buffer_size` bytes; the
-  // records written go to `lists` as well, where there are lists to make.
+  // records written go to the rings of `lists` as well (none when there are no lists to make).
   WorkFileRings(const std::filesystem::path& path, std::string_view dos_name,
-                std::size_t buffer_size, std::optional<LatestUploads> lists);
+                std::size_t buffer_size, LatestUploads lists);
 
   // Writes the work record line of an upload line, with its line end, and gives the record to
   // the rings, which view it in the buffer; its conference is read from the line's own number,
@@ -33,27 +32,23 @@ class WorkFileRings {
     const std::size_t room = size + std::max(line_end.size(), work_record_scratch);
     // The rings still view records in the buffer that this record's room would write out or
     // move.
-    if (!file_.extends_in_place(room)) [[unlikely]] {
-      if (lists_) keep_records();
-    }
+    if (!file_.extends_in_place(room)) [[unlikely]] keep_records();
     char* const record = file_.extend(size + line_end.size(), room - size - line_end.size());
     write_work_record_line(upload_line, markers, record);
     std::memcpy(record + size, line_end.data(), line_end.size());
-    if (lists_) {
-      lists_->take_in_place(std::string_view(record, size),
-                            upload_conference_index(upload_line, markers));
-    }
+    lists_.take_in_place(std::string_view(record, size),
+                         upload_conference_index(upload_line, markers));
   }
 
   // Closes the work file and gives up the rings, each slot then holding its own copy (or the
   // place of a long record in the work file).
-  std::optional<LatestUploads> close();
+  LatestUploads close();
 
  private:
   void keep_records();
 
   OutputFile file_;  // holds its buffer by pointer, and can be neither copied nor moved
-  std::optional<LatestUploads> lists_;
+  LatestUploads lists_;
 };
 
 }  // namespace korvanix

@@ -156,7 +156,7 @@ inline std::optional<ConferenceIndex> upload_conference_index(std::string_view l
   static_assert(conference_field_width == 3);
   const std::uint32_t places = digits << (8 * (conference_field_width - markers.number_size));
   const std::uint32_t value =
-      (places & 0xFF) * 100 + (places >> 8 & 0xFF) * 10 + (places >> 16 & 0xFF);
+      ((places & 0xFF) * 10 + (places >> 8 & 0xFF)) * 10 + (places >> 16 & 0xFF);
   if (value > highest_conference_number) return std::nullopt;
   return ConferenceIndex{static_cast<int>(value), true};
 }

@@ -142,7 +142,7 @@ extern "C" int LLVMFuzzerTestOneInput(const unsigned char* data, std::size_t siz
     FUZZ_CHECK(at == markers.size());
   }
 
-  const korvanix::LatestUploads latest = *work_file.close();
+  const korvanix::LatestUploads latest = work_file.close();
   std::string expected_work_file;
   for (const std::string& record : records) expected_work_file += record + "\r\n";
   FUZZ_CHECK(korvanix::read_file_bytes(work_path) == expected_work_file);
