@@ -135,8 +135,8 @@ TEST(TextLineReader, ReportsAMissingFileAndADirectoryByName) {
 
 // A small buffer makes lines run across refills and puts a CR and its LF in two reads, as the
 // default 64 KiB buffer does only now and then; the lines must be the same whatever its size,
-// each with its place in the file.
-TEST(TextLineReader, GivesTheSameLinesAndPlacesWhateverItsBufferSize) {
+// each with its place in the file, taken one at a time or all in the reader's own loop.
+TEST(TextLineReader, GivesTheSameLinesAndPlacesWhateverItsBufferSizeAndHowTheyAreTaken) {
   TempDirectory directory;
   std::string content;
   for (int length = 0; length < 40; ++length) {
@@ -166,6 +166,17 @@ TEST(TextLineReader, GivesTheSameLinesAndPlacesWhateverItsBufferSize) {
         next_place = reader.line_offset() + line.size() + 1;
       }
       EXPECT_EQ(lines, expected);
+
+      TextLineReader looping("L.TXT", LongLine::skip, buffer_size);
+      auto stop_only = [](const char* begin, const char* end) {
+        return find_line_stop(begin, end);
+      };
+      std::vector<std::string> looped;
+      looping.for_each_line(stop_only, [&](std::string_view each) {
+        EXPECT_EQ(text.compare(looping.line_offset(), each.size(), each), 0);
+        looped.emplace_back(each);
+      });
+      EXPECT_EQ(looped, expected);
     }
   }
 }

@@ -118,23 +118,25 @@ extern "C" int LLVMFuzzerTestOneInput(const unsigned char* data, std::size_t siz
   korvanix::TextLineReader reader(log_path, korvanix::LongLine::skip, buffer_size);
   korvanix::UploadLineScan scan;
   std::size_t read = 0;
-  std::string_view line;
   std::vector<std::optional<korvanix::UploadMarkers>> markers;
-  while (reader.read_line(line, scan)) {
+  // In the reader's own loop, as collection reads a log.
+  reader.for_each_line(scan, [&](std::string_view line) {
     FUZZ_CHECK(read < lines.size() && line == lines[read]);
     ++read;
     check_line(line, scan.markers());
     markers.push_back(scan.markers());
-    if (!scan.markers()) continue;
+    if (!scan.markers()) return;
     work_file.write(line, *scan.markers());
     records.push_back(korvanix::work_record_line(*korvanix::parse_upload_line(line)));
-  }
+  });
   FUZZ_CHECK(read == lines.size());
-  // Every implementation of the marks that the processor runs gives the same markers.
+  // Every implementation of the marks that the processor runs gives the same markers, the lines
+  // read one at a time.
   for (const korvanix::UploadMarker& marker : korvanix::runnable_upload_markers()) {
     korvanix::TextLineReader again(log_path, korvanix::LongLine::skip, buffer_size);
     korvanix::UploadLineScan marked(marker.mark);
     std::size_t at = 0;
+    std::string_view line;
     while (again.read_line(line, marked)) {
       FUZZ_CHECK(at < markers.size() && line == lines[at] && marked.markers() == markers[at]);
       ++at;
