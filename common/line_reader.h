@@ -11,6 +11,7 @@
 #include <string>
 #include <string_view>
 
+#include "file_blocks.h"
 #include "platform.h"
 
 namespace korvanix {
@@ -23,6 +24,7 @@ inline constexpr std::size_t longest_text_line = 65536;
 // A line of more than longest_text_line bytes (its line end not counted) is left out whole, or
 // given as its first longest_text_line bytes. Either way it is read through in pieces.
 enum class LongLine { skip, cut };
+
 
 // The first CR, LF or 0x1A in [from, end), or end. Reads up to line_scan_margin bytes past end.
 const char* find_line_stop(const char* from, const char* end);
@@ -40,9 +42,11 @@ class TextLineReader {
                  std::size_t buffer_size = default_buffer_size);
   // Reads `file`, opened by open_regular_file, which `dos_name` names in reports. The buffer
   // holds `buffer_size` bytes, 1 to longest_text_line (a size outside is taken as the nearest
-  // one), so that a line that stands whole in it is never too long.
+  // one), so that a line that stands whole in it is never too long. The file is read in blocks
+  // of that size (file_blocks.h), ahead on a thread of their own when asked.
   TextLineReader(std::string_view dos_name, platform::FileHandle file, LongLine long_line,
-                 std::size_t buffer_size = default_buffer_size);
+                 std::size_t buffer_size = default_buffer_size,
+                 ReadingAhead reading_ahead = ReadingAhead::no);
   ~TextLineReader();
   TextLineReader(const TextLineReader&) = delete;
   TextLineReader& operator=(const TextLineReader&) = delete;
@@ -90,9 +94,10 @@ class TextLineReader {
     return next;
   }
   void pass_line_end(const char* stop) {
-    begin_ = static_cast<std::size_t>(after_line_end(stop, buffer_.get() + end_) - buffer_.get());
+    begin_ = static_cast<std::size_t>(after_line_end(stop, buffer_ + end_) - buffer_);
   }
   void refill();
+  bool next_block();
   Step gather_long_line();
   void keep(const char* piece, std::size_t size, bool& overlong);
 
@@ -100,10 +105,16 @@ class TextLineReader {
   LongLine long_line_;
   platform::FileHandle file_;
   std::size_t capacity_;
-  std::unique_ptr<char[]> buffer_;  // capacity_ bytes and line_scan_margin more
-  std::size_t begin_ = 0;           // the unread bytes are [begin_, end_)
+  FileBlocks blocks_;  // of file_, with room before each for capacity_ bytes
+  // The block given last, from capacity_ bytes before its first byte: the unread bytes are
+  // [begin_, end_), at most capacity_ of them, and the block's own end at block_end_. Each block
+  // is looked at capacity_ bytes at a time, so that a line that stands whole in the buffer is
+  // never too long.
+  const char* buffer_ = nullptr;
+  std::size_t begin_ = 0;
   std::size_t end_ = 0;
-  std::uint64_t buffer_offset_ = 0;  // where in the file the buffer's first byte is
+  std::size_t block_end_ = 0;
+  std::uint64_t buffer_offset_ = 0;  // where in the file buffer_ is, modulo 2^64
   std::uint64_t line_offset_ = 0;
   bool file_read_ = false;  // nothing more to read: the file's end or its 0x1A was reached
   bool skip_line_feed_ = false;
@@ -114,8 +125,8 @@ class TextLineReader {
 template <class Scan>
 [[gnu::always_inline]] inline bool TextLineReader::read_line(std::string_view& line, Scan& scan) {
   for (;;) {
-    const char* const begin = buffer_.get() + begin_;
-    const char* const end = buffer_.get() + end_;
+    const char* const begin = buffer_ + begin_;
+    const char* const end = buffer_ + end_;
     const char* const stop = scan(begin, end);
     // The usual line stands whole in the buffer behind the line end of the one before.
     if (stop != end && *stop != end_of_file_mark) {
@@ -146,7 +157,7 @@ template <class Scan>
 template <class Scan, class Each>
 [[gnu::always_inline]] inline void TextLineReader::for_each_line(Scan& scan, Each&& each) {
   for (;;) {
-    const char* const buffer = buffer_.get();
+    const char* const buffer = buffer_;
     const char* const end = buffer + end_;
     const char* begin = buffer + begin_;
     for (;;) {

@@ -35,7 +35,8 @@ std::filesystem::path new_work_file_path(const std::string& host_directory) {
 class UploadLog {
  public:
   UploadLog(std::string_view dos_name, platform::FileHandle file)
-      : reader_(dos_name, std::move(file), LongLine::skip) {}
+      : reader_(dos_name, std::move(file), LongLine::skip, TextLineReader::default_buffer_size,
+                ReadingAhead::yes) {}
 
   // Moves to the next upload line of the log; false at its end. The reader finds each line's
   // end and its markers in one pass.

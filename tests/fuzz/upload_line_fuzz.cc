@@ -13,6 +13,8 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <variant>
 #include <vector>
 
 #include "fuzz_check.h"
@@ -115,11 +117,15 @@ extern "C" int LLVMFuzzerTestOneInput(const unsigned char* data, std::size_t siz
   korvanix::WorkFileRings work_file(work_path, work_path, 64 + buffer_size,
                                     korvanix::LatestUploads(list_numbers, table));
   std::vector<std::string> records;
-  korvanix::TextLineReader reader(log_path, korvanix::LongLine::skip, buffer_size);
+  auto opened = korvanix::open_regular_file(log_path);
+  korvanix::TextLineReader reader(log_path,
+                                  std::move(std::get<korvanix::platform::ReadableFile>(opened).file),
+                                  korvanix::LongLine::skip, buffer_size,
+                                  korvanix::ReadingAhead::yes);
   korvanix::UploadLineScan scan;
   std::size_t read = 0;
   std::vector<std::optional<korvanix::UploadMarkers>> markers;
-  // In the reader's own loop, as collection reads a log.
+  // In the reader's own loop and read ahead, as collection reads a log.
   reader.for_each_line(scan, [&](std::string_view line) {
     FUZZ_CHECK(read < lines.size() && line == lines[read]);
     ++read;

@@ -1,0 +1,103 @@
+#include "file_blocks.h"
+
+#include <cstring>
+#include <utility>
+
+namespace korvanix {
+
+FileBlocks::FileBlocks(ReadSome read_some, std::size_t block_size, std::size_t front_room,
+                       std::size_t margin, ReadingAhead reading_ahead)
+    : read_some_(std::move(read_some)),
+      block_size_(block_size),
+      front_room_(front_room),
+      margin_(margin),
+      reading_ahead_(reading_ahead),
+      blocks_(1) {
+  allocate(blocks_[0]);
+}
+
+FileBlocks::~FileBlocks() {
+  if (!thread_.joinable()) return;
+  {
+    const std::lock_guard lock(mutex_);
+    stopping_ = true;
+  }
+  freed_.notify_one();
+  thread_.join();
+}
+
+void FileBlocks::allocate(Block& block) const {
+  block.storage = std::make_unique<char[]>(front_room_ + block_size_ + margin_);
+  block.bytes = block.storage.get() + front_room_;
+}
+
+std::string_view FileBlocks::next(std::string_view kept) {
+  if (!thread_.joinable()) return read_here(kept);
+  std::unique_lock lock(mutex_);
+  filled_.wait(lock, [this] { return filled_count_ > 0 || file_read_; });
+  const bool at_end = filled_count_ == 0;
+  if (at_end && error_) std::rethrow_exception(error_);
+  // The thread leaves the blocks read alone, and the one given, so the copy needs no lock; at the
+  // file's end it reads no more, and the next block is given with no bytes.
+  const std::size_t next_block = (given_ + 1) % ahead_count;
+  Block& block = blocks_[next_block];
+  lock.unlock();
+  std::memcpy(block.bytes - kept.size(), kept.data(), kept.size());
+  lock.lock();
+  given_ = next_block;
+  if (at_end) return {block.bytes, 0};
+  if (--filled_count_ == (ahead_count - 1) / 2) freed_.notify_one();
+  return {block.bytes, block.size};
+}
+
+// Reads into the one block there is, before the reading ahead starts or without it; starts it
+// once a read filled the block.
+std::string_view FileBlocks::read_here(std::string_view kept) {
+  Block& block = blocks_[0];
+  std::memmove(block.bytes - kept.size(), kept.data(), kept.size());
+  block.size = read_some_(block.bytes, block_size_);
+  const std::string_view bytes(block.bytes, block.size);
+  if (reading_ahead_ == ReadingAhead::yes && block.size == block_size_) {
+    blocks_.resize(ahead_count);
+    for (std::size_t other = 1; other < ahead_count; ++other) allocate(blocks_[other]);
+    thread_ = std::thread(&FileBlocks::read_ahead, this);
+  }
+  return bytes;
+}
+
+void FileBlocks::read_ahead() {
+  for (;;) {
+    std::size_t slot = 0;
+    {
+      std::unique_lock lock(mutex_);
+      if (filled_count_ == ahead_count - 1) {
+        freed_.wait(lock,
+                    [this] { return stopping_ || filled_count_ <= (ahead_count - 1) / 2; });
+      }
+      if (stopping_) return;
+      slot = (given_ + 1 + filled_count_) % ahead_count;
+    }
+    Block& block = blocks_[slot];
+    std::exception_ptr error;
+    std::size_t count = 0;
+    try {
+      count = read_some_(block.bytes, block_size_);
+    } catch (...) {
+      error = std::current_exception();
+    }
+    {
+      const std::lock_guard lock(mutex_);
+      if (count > 0) {
+        block.size = count;
+        ++filled_count_;
+      } else {
+        file_read_ = true;
+        error_ = error;
+      }
+    }
+    filled_.notify_one();
+    if (count == 0) return;
+  }
+}
+
+}  // namespace korvanix
