@@ -18,6 +18,7 @@
 #include "line_reader.h"
 #include "platform.h"
 #include "run_time_error.h"
+#include "write_behind.h"
 
 namespace korvanix {
 
@@ -39,14 +40,20 @@ std::string read_file_range(std::string_view dos_name, std::uint64_t offset, std
 // The bytes of the file `dos_name`, whole.
 std::string read_file_bytes(std::string_view dos_name);
 
+// Whether the bytes of a full buffer are written on a thread of their own while the next buffer
+// is filled (write_behind.h).
+enum class WritingBehind : bool { no, yes };
+
 // Writes a new file through a buffer.
 class OutputFile {
  public:
   static constexpr std::size_t default_buffer_size = 64 * 1024;
   // Makes the file at `path` anew (platform::create_anew: whatever entry is there is removed
-  // first, a link itself and not its target); `dos_name` names it in reports.
+  // first, a link itself and not its target); `dos_name` names it in reports. Writing behind, a
+  // failed write is reported by the next call that writes out or closes.
   OutputFile(const std::filesystem::path& path, std::string_view dos_name,
-             std::size_t buffer_size = default_buffer_size);
+             std::size_t buffer_size = default_buffer_size,
+             WritingBehind writing_behind = WritingBehind::no);
   ~OutputFile();
   OutputFile(const OutputFile&) = delete;
   OutputFile& operator=(const OutputFile&) = delete;
@@ -93,6 +100,10 @@ class OutputFile {
   std::size_t capacity_ = 0;
   std::size_t in_place_limit_ = 0;  // the smaller of capacity_ and buffer_limit_
   std::size_t used_ = 0;
+  // Writing behind: the buffer being written while buffer_ is filled, and the writer.
+  std::unique_ptr<char[]> written_buffer_;
+  std::size_t written_capacity_ = 0;
+  std::unique_ptr<WriteBehind> behind_;
 };
 
 // The suffix of the temporary file behind a replaced file: KORVANIX.005.korvanix-new is renamed

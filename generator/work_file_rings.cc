@@ -6,7 +6,7 @@ namespace korvanix {
 
 WorkFileRings::WorkFileRings(const std::filesystem::path& path, std::string_view dos_name,
                              std::size_t buffer_size, LatestUploads lists)
-    : file_(path, dos_name, buffer_size), lists_(std::move(lists)) {}
+    : file_(path, dos_name, buffer_size, WritingBehind::yes), lists_(std::move(lists)) {}
 
 void WorkFileRings::keep_records() {
   lists_.keep_records(file_.buffered(), file_.buffered_size(), file_.buffered_offset());
