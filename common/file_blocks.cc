@@ -42,7 +42,7 @@ std::string_view FileBlocks::next(std::string_view kept) {
   const std::size_t next_block = (given_ + 1) % ahead_count;
   Block& block = blocks_[next_block];
   lock.unlock();
-  std::memcpy(block.bytes - kept.size(), kept.data(), kept.size());
+  if (!kept.empty()) std::memcpy(block.bytes - kept.size(), kept.data(), kept.size());
   lock.lock();
   given_ = next_block;
   if (at_end) return {block.bytes, 0};
@@ -54,7 +54,7 @@ std::string_view FileBlocks::next(std::string_view kept) {
 // once a read filled the block.
 std::string_view FileBlocks::read_here(std::string_view kept) {
   Block& block = blocks_[0];
-  std::memmove(block.bytes - kept.size(), kept.data(), kept.size());
+  if (!kept.empty()) std::memmove(block.bytes - kept.size(), kept.data(), kept.size());
   block.size = read_some_(block.bytes, block_size_);
   const std::string_view bytes(block.bytes, block.size);
   if (reading_ahead_ == ReadingAhead::yes && block.size == block_size_) {
