@@ -34,7 +34,11 @@ void FileBlocks::allocate(Block& block) const {
 std::string_view FileBlocks::next(std::string_view kept) {
   if (!thread_.joinable()) return read_here(kept);
   std::unique_lock lock(mutex_);
-  filled_.wait(lock, [this] { return filled_count_ > 0 || file_read_; });
+  // Waking is costly, so a reader that finds no block read waits for half of them, and the thread
+  // for half of them to be free.
+  if (filled_count_ == 0) {
+    filled_.wait(lock, [this] { return filled_count_ >= half_the_ring || file_read_; });
+  }
   const bool at_end = filled_count_ == 0;
   if (at_end && error_) std::rethrow_exception(error_);
   // The thread leaves the blocks read alone, and the one given, so the copy needs no lock; at the
@@ -46,7 +50,7 @@ std::string_view FileBlocks::next(std::string_view kept) {
   lock.lock();
   given_ = next_block;
   if (at_end) return {block.bytes, 0};
-  if (--filled_count_ == (ahead_count - 1) / 2) freed_.notify_one();
+  if (--filled_count_ == ahead_count - 1 - half_the_ring) freed_.notify_one();
   return {block.bytes, block.size};
 }
 
@@ -71,8 +75,9 @@ void FileBlocks::read_ahead() {
     {
       std::unique_lock lock(mutex_);
       if (filled_count_ == ahead_count - 1) {
-        freed_.wait(lock,
-                    [this] { return stopping_ || filled_count_ <= (ahead_count - 1) / 2; });
+        freed_.wait(lock, [this] {
+          return stopping_ || filled_count_ <= ahead_count - 1 - half_the_ring;
+        });
       }
       if (stopping_) return;
       slot = (given_ + 1 + filled_count_) % ahead_count;
@@ -85,17 +90,18 @@ void FileBlocks::read_ahead() {
     } catch (...) {
       error = std::current_exception();
     }
+    bool waking = true;
     {
       const std::lock_guard lock(mutex_);
       if (count > 0) {
         block.size = count;
-        ++filled_count_;
+        waking = ++filled_count_ == half_the_ring;
       } else {
         file_read_ = true;
         error_ = error;
       }
     }
-    filled_.notify_one();
+    if (waking) filled_.notify_one();
     if (count == 0) return;
   }
 }

@@ -53,9 +53,10 @@ class FileBlocks {
     char* bytes = nullptr;            // after the front room
     std::size_t size = 0;
   };
-  // Of the blocks read ahead, how many there are; the thread waits for half of them to be free,
-  // so that the reader wakes it once for several.
-  static constexpr std::size_t ahead_count = 4;
+  // The blocks of the ring, the one given among them; and how many of the others the thread
+  // waits to be free, or the reader to be read, once it has to wait, as waking costs.
+  static constexpr std::size_t ahead_count = 5;
+  static constexpr std::size_t half_the_ring = 2;
 
   void allocate(Block& block) const;
   std::string_view read_here(std::string_view kept);
