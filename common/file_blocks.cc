@@ -16,7 +16,9 @@ FileBlocks::FileBlocks(ReadSome read_some, std::size_t block_size, std::size_t f
   allocate(blocks_[0]);
 }
 
-FileBlocks::~FileBlocks() {
+FileBlocks::~FileBlocks() { stop_reading_ahead(); }
+
+void FileBlocks::stop_reading_ahead() {
   if (!thread_.joinable()) return;
   {
     const std::lock_guard lock(mutex_);
@@ -32,18 +34,31 @@ void FileBlocks::allocate(Block& block) const {
 }
 
 std::string_view FileBlocks::next(std::string_view kept) {
-  if (!thread_.joinable()) return read_here(kept);
   std::unique_lock lock(mutex_);
-  // Waking is costly, so a reader that finds no block read waits for half of them, and the thread
-  // for half of them to be free.
-  if (filled_count_ == 0) {
-    filled_.wait(lock, [this] { return filled_count_ >= half_the_ring || file_read_; });
+  // The thread is ahead when the reader finds more blocks read than it waits for.
+  if (filled_count_ > half_the_ring) waits_in_a_row_ = 0;
+  if (filled_count_ == 0 && thread_.joinable() && !file_read_) {
+    if (++waits_in_a_row_ == waits_before_stopping) {
+      // The reader is faster than the reads, so reading ahead costs more in wakes than it
+      // saves: the thread stops, and the blocks it read are given first.
+      lock.unlock();
+      stop_reading_ahead();
+      lock.lock();
+    } else {
+      // Waking is costly, so a reader that finds no block read waits for half of them, and the
+      // thread for half of them to be free.
+      filled_.wait(lock, [this] { return filled_count_ >= half_the_ring || file_read_; });
+    }
+  }
+  if (filled_count_ == 0 && !file_read_) {
+    lock.unlock();
+    return read_here(kept);
   }
   const bool at_end = filled_count_ == 0;
   if (at_end && error_) std::rethrow_exception(error_);
   // The thread leaves the blocks read alone, and the one given, so the copy needs no lock; at the
   // file's end it reads no more, and the next block is given with no bytes.
-  const std::size_t next_block = (given_ + 1) % ahead_count;
+  const std::size_t next_block = (given_ + 1) % blocks_.size();
   Block& block = blocks_[next_block];
   lock.unlock();
   if (!kept.empty()) std::memcpy(block.bytes - kept.size(), kept.data(), kept.size());
@@ -54,14 +69,16 @@ std::string_view FileBlocks::next(std::string_view kept) {
   return {block.bytes, block.size};
 }
 
-// Reads into the one block there is, before the reading ahead starts or without it; starts it
-// once a read filled the block.
+// Reads here, into the block after the one given: before the reading ahead starts, without it,
+// or after it stopped. Starts it once the first read fills its block.
 std::string_view FileBlocks::read_here(std::string_view kept) {
-  Block& block = blocks_[0];
+  const std::size_t next_block = (given_ + 1) % blocks_.size();
+  Block& block = blocks_[next_block];
   if (!kept.empty()) std::memmove(block.bytes - kept.size(), kept.data(), kept.size());
   block.size = read_some_(block.bytes, block_size_);
+  given_ = next_block;
   const std::string_view bytes(block.bytes, block.size);
-  if (reading_ahead_ == ReadingAhead::yes && block.size == block_size_) {
+  if (reading_ahead_ == ReadingAhead::yes && blocks_.size() == 1 && block.size == block_size_) {
     blocks_.resize(ahead_count);
     for (std::size_t other = 1; other < ahead_count; ++other) allocate(blocks_[other]);
     thread_ = std::thread(&FileBlocks::read_ahead, this);

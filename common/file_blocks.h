@@ -57,10 +57,14 @@ class FileBlocks {
   // waits to be free, or the reader to be read, once it has to wait, as waking costs.
   static constexpr std::size_t ahead_count = 4;
   static constexpr std::size_t half_the_ring = 2;
+  // How many times the reader waits for the thread, without finding it ahead in between, before
+  // it stops the reading ahead.
+  static constexpr std::size_t waits_before_stopping = 4;
 
   void allocate(Block& block) const;
   std::string_view read_here(std::string_view kept);
   void read_ahead();
+  void stop_reading_ahead();
 
   ReadSome read_some_;
   std::size_t block_size_;
@@ -74,6 +78,7 @@ class FileBlocks {
   std::condition_variable filled_;  // the thread read a block, or stopped
   std::condition_variable freed_;   // the reader took blocks, or asks the thread to stop
   std::size_t filled_count_ = 0;    // blocks read after the one given and not given yet
+  std::size_t waits_in_a_row_ = 0;
   bool file_read_ = false;          // the thread met the file's end or a failure
   bool stopping_ = false;
   std::exception_ptr error_;

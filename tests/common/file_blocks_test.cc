@@ -3,9 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <thread>
+#include <utility>
+#include <vector>
 
 #include "run_time_error.h"
 
@@ -13,14 +17,23 @@ namespace korvanix {
 namespace {
 
 // A file of `content` whose reads give at most `most` bytes each, and fail with "Device I/O
-// error" once `failing_at` bytes were given, where that is set.
+// error" once `failing_at` bytes were given, where that is set; each read takes `delay`, and the
+// threads that read are noted.
 struct FakeFile {
+  FakeFile(std::string bytes, std::size_t at_most, std::optional<std::size_t> failing = {},
+           std::chrono::microseconds each_delay = {})
+      : content(std::move(bytes)), most(at_most), failing_at(failing), delay(each_delay) {}
+
   std::string content;
-  std::size_t most = 1 << 20;
+  std::size_t most;
   std::optional<std::size_t> failing_at;
+  std::chrono::microseconds delay;
   std::size_t given = 0;
+  std::vector<std::thread::id> readers;
 
   std::size_t read(char* into, std::size_t size) {
+    std::this_thread::sleep_for(delay);
+    readers.push_back(std::this_thread::get_id());
     if (failing_at && given >= *failing_at) throw RunTimeError(error_name::device_io_error, "F");
     std::size_t count = std::min({size, most, content.size() - given});
     if (failing_at) count = std::min(count, *failing_at - given);
@@ -62,7 +75,7 @@ TEST(FileBlocks, GiveEveryByteInOrderWithTheKeptBytesBeforeEachBlock) {
       for (const std::size_t most : {1, 7, 16, 1000}) {
         SCOPED_TRACE(std::to_string(size) + " bytes, reads of at most " + std::to_string(most) +
                      (reading_ahead == ReadingAhead::yes ? ", read ahead" : ""));
-        FakeFile file{sample(size), most, std::nullopt};
+        FakeFile file(sample(size), most);
         FileBlocks blocks(
             [&file](char* into, std::size_t count) { return file.read(into, count); }, 16, 8,
             4, reading_ahead);
@@ -82,7 +95,7 @@ TEST(FileBlocks, ThrowTheErrorOfAFailedReadAfterTheBytesBeforeIt) {
     for (const std::size_t failing_at : {0, 10, 16, 200}) {
       SCOPED_TRACE(std::to_string(failing_at) +
                    (reading_ahead == ReadingAhead::yes ? ", read ahead" : ""));
-      FakeFile file{sample(500), 16, failing_at};
+      FakeFile file(sample(500), 16, failing_at);
       FileBlocks blocks(
           [&file](char* into, std::size_t count) { return file.read(into, count); }, 16, 8, 4,
           reading_ahead);
@@ -101,9 +114,24 @@ TEST(FileBlocks, ThrowTheErrorOfAFailedReadAfterTheBytesBeforeIt) {
   }
 }
 
+// A reader faster than the reads (a long line read past, a file on a slow disk) would wait for
+// the thread at every block: it stops the reading ahead and reads the rest itself.
+TEST(FileBlocks, AReaderFasterThanTheReadsReadsTheRestItself) {
+  FakeFile file(sample(2000), 16, std::nullopt, std::chrono::microseconds(200));
+  FileBlocks blocks([&file](char* into, std::size_t count) { return file.read(into, count); }, 16,
+                    8, 4, ReadingAhead::yes);
+  bool kept_in_front = false;
+  EXPECT_EQ(read_through(blocks, 5, kept_in_front), file.content);
+  EXPECT_TRUE(kept_in_front);
+  ASSERT_GE(file.readers.size(), 2u);
+  EXPECT_EQ(file.readers.front(), std::this_thread::get_id());
+  EXPECT_NE(file.readers[1], std::this_thread::get_id());
+  EXPECT_EQ(file.readers.back(), std::this_thread::get_id());
+}
+
 // Blocks left unread when the reader is done (a file cut by its 0x1A) stop their thread.
 TEST(FileBlocks, GivenUpHalfWayEndTheirReading) {
-  FakeFile file{sample(100000), 64, std::nullopt};
+  FakeFile file(sample(100000), 64);
   {
     FileBlocks blocks(
         [&file](char* into, std::size_t count) { return file.read(into, count); }, 64, 8, 4,
