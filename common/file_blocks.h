@@ -55,7 +55,7 @@ class FileBlocks {
   };
   // The blocks of the ring, the one given among them; and how many of the others the thread
   // waits to be free, or the reader to be read, once it has to wait, as waking costs.
-  static constexpr std::size_t ahead_count = 4;
+  static constexpr std::size_t ahead_count = 5;
   static constexpr std::size_t half_the_ring = 2;
   // How many times the reader waits for the thread, without finding it ahead in between, before
   // it stops the reading ahead.
