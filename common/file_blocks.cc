@@ -35,8 +35,8 @@ void FileBlocks::allocate(Block& block) const {
 
 std::string_view FileBlocks::next(std::string_view kept) {
   std::unique_lock lock(mutex_);
-  // The thread is ahead when the reader finds more blocks read than it waits for.
-  if (filled_count_ > half_the_ring) waits_in_a_row_ = 0;
+  // The thread is ahead when the reader finds more blocks read than it would wait for.
+  if (filled_count_ > blocks_per_wake) waits_in_a_row_ = 0;
   if (filled_count_ == 0 && thread_.joinable() && !file_read_) {
     if (++waits_in_a_row_ == waits_before_stopping) {
       // The reader is faster than the reads, so reading ahead costs more in wakes than it
@@ -45,9 +45,7 @@ std::string_view FileBlocks::next(std::string_view kept) {
       stop_reading_ahead();
       lock.lock();
     } else {
-      // Waking is costly, so a reader that finds no block read waits for half of them, and the
-      // thread for half of them to be free.
-      filled_.wait(lock, [this] { return filled_count_ >= half_the_ring || file_read_; });
+      filled_.wait(lock, [this] { return filled_count_ >= blocks_per_wake || file_read_; });
     }
   }
   if (filled_count_ == 0 && !file_read_) {
@@ -65,7 +63,7 @@ std::string_view FileBlocks::next(std::string_view kept) {
   lock.lock();
   given_ = next_block;
   if (at_end) return {block.bytes, 0};
-  if (--filled_count_ == ahead_count - 1 - half_the_ring) freed_.notify_one();
+  if (--filled_count_ == ring_size - 1 - blocks_per_wake) freed_.notify_one();
   return {block.bytes, block.size};
 }
 
@@ -79,8 +77,8 @@ std::string_view FileBlocks::read_here(std::string_view kept) {
   given_ = next_block;
   const std::string_view bytes(block.bytes, block.size);
   if (reading_ahead_ == ReadingAhead::yes && blocks_.size() == 1 && block.size == block_size_) {
-    blocks_.resize(ahead_count);
-    for (std::size_t other = 1; other < ahead_count; ++other) allocate(blocks_[other]);
+    blocks_.resize(ring_size);
+    for (std::size_t other = 1; other < ring_size; ++other) allocate(blocks_[other]);
     thread_ = std::thread(&FileBlocks::read_ahead, this);
   }
   return bytes;
@@ -91,13 +89,13 @@ void FileBlocks::read_ahead() {
     std::size_t slot = 0;
     {
       std::unique_lock lock(mutex_);
-      if (filled_count_ == ahead_count - 1) {
+      if (filled_count_ == ring_size - 1) {
         freed_.wait(lock, [this] {
-          return stopping_ || filled_count_ <= ahead_count - 1 - half_the_ring;
+          return stopping_ || filled_count_ <= ring_size - 1 - blocks_per_wake;
         });
       }
       if (stopping_) return;
-      slot = (given_ + 1 + filled_count_) % ahead_count;
+      slot = (given_ + 1 + filled_count_) % ring_size;
     }
     Block& block = blocks_[slot];
     std::exception_ptr error;
@@ -112,7 +110,7 @@ void FileBlocks::read_ahead() {
       const std::lock_guard lock(mutex_);
       if (count > 0) {
         block.size = count;
-        waking = ++filled_count_ == half_the_ring;
+        waking = ++filled_count_ == blocks_per_wake;
       } else {
         file_read_ = true;
         error_ = error;

@@ -53,10 +53,11 @@ class FileBlocks {
     char* bytes = nullptr;            // after the front room
     std::size_t size = 0;
   };
-  // The blocks of the ring, the one given among them; and how many of the others the thread
-  // waits to be free, or the reader to be read, once it has to wait, as waking costs.
-  static constexpr std::size_t ahead_count = 5;
-  static constexpr std::size_t half_the_ring = 2;
+  // The blocks of the ring, the one given among them; and, as each wake costs a switch of the
+  // processor, how many blocks a thread that has to wait waits for: to be free (the reading
+  // thread) or read (the reader).
+  static constexpr std::size_t ring_size = 5;
+  static constexpr std::size_t blocks_per_wake = 2;
   // How many times the reader waits for the thread, without finding it ahead in between, before
   // it stops the reading ahead.
   static constexpr std::size_t waits_before_stopping = 4;
@@ -75,7 +76,7 @@ class FileBlocks {
   std::size_t given_ = 0;  // the block the reader holds; those read after it follow in the ring
 
   std::mutex mutex_;
-  std::condition_variable filled_;  // the thread read a block, or stopped
+  std::condition_variable filled_;  // the thread read blocks for the reader, or met the end
   std::condition_variable freed_;   // the reader took blocks, or asks the thread to stop
   std::size_t filled_count_ = 0;    // blocks read after the one given and not given yet
   std::size_t waits_in_a_row_ = 0;

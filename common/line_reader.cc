@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <bit>
-#include <cstring>
 #include <utility>
 #include <variant>
 
@@ -117,8 +116,8 @@ bool TextLineReader::next_block() {
   const std::string_view block = blocks_.next(std::string_view(buffer_ + begin_, kept));
   buffer_offset_ += block_end_ - capacity_;
   buffer_ = block.data() - capacity_;
-  begin_ = end_ = capacity_;
-  begin_ -= kept;
+  begin_ = capacity_ - kept;
+  end_ = capacity_;
   block_end_ = capacity_ + block.size();
   return !block.empty();
 }

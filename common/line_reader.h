@@ -1,9 +1,9 @@
 #pragma once
 // Reading a text file a line at a time through a bounded buffer: a line ends at CR LF, LF or CR,
 // the last line may lack one, and a byte 0x1A ends the file. A file of any size and content costs
-// at most the buffer and one line of longest_text_line bytes in memory. A caller that looks at
-// every byte of a line anyway (the upload log's markers) does it in the pass that finds the
-// line's end. Every failure is a RunTimeError naming the file by its DOS name.
+// at most its blocks (file_blocks.h) and one line of longest_text_line bytes in memory. A caller
+// that looks at every byte of a line anyway (the upload log's markers) does it in the pass that
+// finds the line's end. Every failure is a RunTimeError naming the file by its DOS name.
 
 #include <cstddef>
 #include <cstdint>
@@ -24,7 +24,6 @@ inline constexpr std::size_t longest_text_line = 65536;
 // A line of more than longest_text_line bytes (its line end not counted) is left out whole, or
 // given as its first longest_text_line bytes. Either way it is read through in pieces.
 enum class LongLine { skip, cut };
-
 
 // The first CR, LF or 0x1A in [from, end), or end. Reads up to line_scan_margin bytes past end.
 const char* find_line_stop(const char* from, const char* end);

@@ -53,6 +53,8 @@ class UploadLog {
   // would, in a loop of the reader's own.
   template <class Each>
   [[gnu::always_inline]] void for_each_upload(Each&& each) {
+    // Inlined into the reader's loop, as `each` must be; a lambda takes the attribute only in
+    // this spelling.
     reader_.for_each_line(scan_, [&](std::string_view line) __attribute__((always_inline)) {
       if (scan_.markers()) each(line, *scan_.markers());
     });
@@ -104,6 +106,7 @@ std::vector<std::unique_ptr<UploadLog>> open_upload_logs(const std::string& host
 }
 
 void copy_records(UploadLog& log, WorkFileRings& work_file) {
+  // Inlined into the reader's loop, which then keeps the buffer's places in registers.
   log.for_each_upload([&work_file](std::string_view line, const UploadMarkers& markers)
                           __attribute__((always_inline)) {
     work_file.write(line, markers);
