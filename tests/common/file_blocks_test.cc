@@ -117,7 +117,8 @@ TEST(FileBlocks, ThrowTheErrorOfAFailedReadAfterTheBytesBeforeIt) {
 // A reader faster than the reads (a long line read past, a file on a slow disk) would wait for
 // the thread at every block: it stops the reading ahead and reads the rest itself.
 TEST(FileBlocks, AReaderFasterThanTheReadsReadsTheRestItself) {
-  FakeFile file(sample(2000), 16, std::nullopt, std::chrono::microseconds(200));
+  // Whole milliseconds, which every system's sleep keeps.
+  FakeFile file(sample(400), 16, std::nullopt, std::chrono::milliseconds(2));
   FileBlocks blocks([&file](char* into, std::size_t count) { return file.read(into, count); }, 16,
                     8, 4, ReadingAhead::yes);
   bool kept_in_front = false;
