@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <functional>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <utility>
 #include <variant>
@@ -146,20 +147,44 @@ std::filesystem::path path_of_name(std::string_view name);
 // current directory there; nullopt on Linux, which has no drives.
 std::optional<std::filesystem::path> unmapped_drive(char drive, bool from_root);
 
-// The lock that one holder at a time has on a whole directory, held while its handle is open and
-// dropped when the holder ends, however it ends. On Linux it is flock on the directory itself, so
-// no file appears; Windows locks no directory, so there it is the file KORVANIX.LCK in the
-// directory, opened without sharing and removed when the handle is closed.
-struct LockBusy {};
+// A directory held open.
+struct Directory {
+  FileHandle handle;
+  FileIdentity identity;
+};
 
-// Takes the lock on `directory` without waiting: the handle that holds it; LockBusy while another
-// holder has it; the system's error when the lock cannot be had.
-std::variant<FileHandle, LockBusy, SystemError> try_lock_directory(
-    const std::filesystem::path& directory);
+// Opens the directory at `path`, following links, without needing to list it; the system's error
+// when it cannot be opened or is no directory (a missing path and a file there both show as a
+// missing path).
+std::variant<Directory, SystemError> open_directory(const std::filesystem::path& path);
 
-// The lock file that try_lock_directory keeps in a locked directory where the system locks no
-// directory (Windows); empty on Linux.
-extern const std::string_view directory_lock_file_name;
+// A directory's lock file (KORVANIX.LCK), through which one holder at a time locks the directory.
+// The lock is held while the object lives and dropped when its holder ends, however it ends; the
+// file itself stays. On Linux it is an exclusive open-file-description write lock on the open
+// file, which only a process that may open the file for writing can take; Windows keeps the file
+// open without sharing instead.
+class LockFile {
+ public:
+  // Opens the file at `path` for writing without following a link and without waiting for
+  // anything (a FIFO's reader), creating it empty with mode 0660 less the umask where nothing is
+  // there; it is never truncated, replaced or removed. A failure is reported as creating
+  // `dos_name`, and a link, a directory or anything but a regular file at `path` is "Path/File
+  // access error". Takes no lock yet.
+  LockFile(const std::filesystem::path& path, std::string_view dos_name);
+  ~LockFile();
+  LockFile(const LockFile&) = delete;
+  LockFile& operator=(const LockFile&) = delete;
+
+  // Takes the lock without waiting: false while another holder has it, another open of the file
+  // in this same process included. A lock that the file system refuses is reported as creating
+  // `dos_name` ("Device I/O error").
+  bool try_lock();
+
+ private:
+  std::filesystem::path path_;  // Windows opens the file anew to lock it
+  std::string dos_name_;
+  FileHandle file_;
+};
 
 enum class StandardStream { input, output, error };
 

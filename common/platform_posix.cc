@@ -1,6 +1,5 @@
 #include <dirent.h>
 #include <fcntl.h>
-#include <sys/file.h>
 #include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
@@ -87,6 +86,17 @@ std::variant<ReadableFile, SystemError> open_to_read(const std::filesystem::path
   struct stat status {};
   if (::fstat(descriptor, &status) != 0) return last_error();
   opened.kind = kind_of_mode(status.st_mode);
+  opened.identity = {static_cast<std::uint64_t>(status.st_dev),
+                     static_cast<std::uint64_t>(status.st_ino)};
+  return opened;
+}
+
+std::variant<Directory, SystemError> open_directory(const std::filesystem::path& path) {
+  const int descriptor = open_retrying(path.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+  if (descriptor < 0) return last_error();
+  Directory opened{FileHandle(descriptor), {}};
+  struct stat status {};
+  if (::fstat(descriptor, &status) != 0) return last_error();
   opened.identity = {static_cast<std::uint64_t>(status.st_dev),
                      static_cast<std::uint64_t>(status.st_ino)};
   return opened;
@@ -186,20 +196,47 @@ std::filesystem::path path_of_name(std::string_view name) { return std::filesyst
 
 std::optional<std::filesystem::path> unmapped_drive(char, bool) { return std::nullopt; }
 
-std::variant<FileHandle, LockBusy, SystemError> try_lock_directory(
-    const std::filesystem::path& directory) {
-  const int descriptor = open_retrying(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (descriptor < 0) return last_error();
-  FileHandle lock(descriptor);
-  for (;;) {
-    if (::flock(descriptor, LOCK_EX | LOCK_NB) == 0) return lock;
-    if (errno == EINTR) continue;
-    if (errno == EWOULDBLOCK) return LockBusy{};
-    return last_error();
+namespace {
+
+// An exclusive write lock on the whole file. An open-file-description lock conflicts with every
+// other open of the file, in this process too, and goes with the last descriptor of its open;
+// where the kernel has none (before Linux 3.15, EINVAL), the process's own lock takes its place.
+int take_write_lock(int descriptor) {
+  struct flock lock {};
+  lock.l_type = F_WRLCK;
+  lock.l_whence = SEEK_SET;
+  if (::fcntl(descriptor, F_OFD_SETLK, &lock) == 0) return 0;
+  if (errno != EINVAL) return -1;
+  return ::fcntl(descriptor, F_SETLK, &lock);
+}
+
+}  // namespace
+
+LockFile::LockFile(const std::filesystem::path& path, std::string_view dos_name)
+    : path_(path), dos_name_(dos_name) {
+  // Without O_NONBLOCK a FIFO would wait for a reader at the open; without O_NOFOLLOW a link
+  // would lead the lock, and the file's creation, to wherever it points.
+  const int descriptor = open_retrying(
+      path.c_str(), O_WRONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0660);
+  if (descriptor < 0) throw file_error(last_error(), FileAccess::create, dos_name);
+  file_ = FileHandle(descriptor);
+  struct stat status {};
+  if (::fstat(descriptor, &status) != 0) throw file_error(last_error(), FileAccess::create, dos_name);
+  if (!S_ISREG(status.st_mode)) {
+    throw RunTimeError(error_name::path_file_access_error, std::string(dos_name));
   }
 }
 
-const std::string_view directory_lock_file_name;
+LockFile::~LockFile() = default;
+
+bool LockFile::try_lock() {
+  for (;;) {
+    if (take_write_lock(descriptor_of(file_)) == 0) return true;
+    if (errno == EINTR) continue;
+    if (errno == EAGAIN || errno == EACCES) return false;
+    throw file_error(last_error(), FileAccess::create, dos_name_);
+  }
+}
 
 bool is_terminal(StandardStream stream) {
   switch (stream) {

@@ -142,6 +142,25 @@ std::variant<ReadableFile, SystemError> open_to_read(const std::filesystem::path
   return opened;
 }
 
+std::variant<Directory, SystemError> open_directory(const std::filesystem::path& path) {
+  const HANDLE handle =
+      CreateFileW(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                  OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  if (handle == INVALID_HANDLE_VALUE) return error_at(path);
+  Directory opened{owned(handle), {}};
+  BY_HANDLE_FILE_INFORMATION information{};
+  if (!GetFileInformationByHandle(handle, &information)) {
+    return SystemError{static_cast<int>(GetLastError())};
+  }
+  if ((information.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0) {
+    return SystemError{ERROR_DIRECTORY};
+  }
+  opened.identity = {information.dwVolumeSerialNumber,
+                     (static_cast<std::uint64_t>(information.nFileIndexHigh) << 32) |
+                         information.nFileIndexLow};
+  return opened;
+}
+
 std::size_t read_some(const FileHandle& file, char* into, std::size_t size,
                       std::string_view dos_name) {
   DWORD count = 0;
@@ -320,22 +339,52 @@ std::optional<std::filesystem::path> unmapped_drive(char drive, bool from_root) 
   return std::filesystem::path(name);
 }
 
-const std::string_view directory_lock_file_name = "KORVANIX.LCK";
+namespace {
 
-std::variant<FileHandle, LockBusy, SystemError> try_lock_directory(
-    const std::filesystem::path& directory) {
-  const std::filesystem::path lock_file = directory / path_of_name(directory_lock_file_name);
-  const HANDLE handle =
-      CreateFileW(lock_file.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_ALWAYS,
-                  FILE_ATTRIBUTE_HIDDEN | FILE_FLAG_DELETE_ON_CLOSE, nullptr);
-  if (handle != INVALID_HANDLE_VALUE) return owned(handle);
-  const DWORD error = GetLastError();
-  // Held by another run; access denied while the last holder's file waits to be removed.
-  if (error == ERROR_SHARING_VIOLATION ||
-      (error == ERROR_ACCESS_DENIED && GetFileAttributesW(lock_file.c_str()) != INVALID_FILE_ATTRIBUTES)) {
-    return LockBusy{};
+// The lock file at `path` opened to write, never through a link, made empty where it is absent;
+// INVALID_HANDLE_VALUE with the error in GetLastError when it cannot be opened.
+HANDLE open_lock_file(const std::filesystem::path& path, DWORD sharing) {
+  return CreateFileW(path.c_str(), GENERIC_WRITE, sharing, nullptr, OPEN_ALWAYS,
+                     FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+}
+
+// Whether an open lock file is an ordinary file: not a link, nor a device.
+bool is_plain_file(HANDLE handle) {
+  BY_HANDLE_FILE_INFORMATION information{};
+  return GetFileType(handle) == FILE_TYPE_DISK && GetFileInformationByHandle(handle, &information) &&
+         (information.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)) == 0;
+}
+
+}  // namespace
+
+// Here the lock is the file held open without sharing, so the file is checked, and made, with a
+// handle that shares everything and is closed at once; try_lock opens it again without sharing.
+LockFile::LockFile(const std::filesystem::path& path, std::string_view dos_name)
+    : path_(path), dos_name_(dos_name) {
+  const HANDLE handle = open_lock_file(path, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE);
+  if (handle == INVALID_HANDLE_VALUE) {
+    // Held by another holder, so it is there and a file.
+    if (GetLastError() == ERROR_SHARING_VIOLATION) return;
+    throw file_error(error_at(path), FileAccess::create, dos_name);
   }
-  return SystemError{static_cast<int>(error)};
+  const bool plain = is_plain_file(handle);
+  CloseHandle(handle);
+  if (!plain) throw RunTimeError(error_name::path_file_access_error, std::string(dos_name));
+}
+
+LockFile::~LockFile() = default;
+
+bool LockFile::try_lock() {
+  const HANDLE handle = open_lock_file(path_, 0);
+  if (handle == INVALID_HANDLE_VALUE) {
+    if (GetLastError() == ERROR_SHARING_VIOLATION) return false;
+    throw file_error(error_at(path_), FileAccess::create, dos_name_);
+  }
+  file_ = owned(handle);
+  if (!is_plain_file(handle)) {
+    throw RunTimeError(error_name::path_file_access_error, dos_name_);
+  }
+  return true;
 }
 
 namespace {

@@ -6,7 +6,6 @@
 #include "collect.h"
 #include "environment.h"
 #include "directory_lock.h"
-#include "dos_path.h"
 #include "host_directory.h"
 #include "link.h"
 #include "platform.h"
@@ -54,15 +53,6 @@ GeneratorConfig read_config_file() {
   return read_generator_config([&file](std::string_view& line) { return file.read_line(line); });
 }
 
-// The directories a run locks: the current one and the host directory.
-std::vector<std::filesystem::path> run_directories(const std::string& host_directory) {
-  std::vector<std::filesystem::path> directories = {"."};
-  if (auto host = try_resolve_dos_name(host_directory)) {
-    directories.push_back(std::move(*host));
-  }
-  return directories;
-}
-
 }  // namespace
 
 std::vector<int> lists_to_make(const GeneratorConfig& config) {
@@ -84,9 +74,10 @@ std::vector<int> lists_to_make(const GeneratorConfig& config) {
 void run_generator() {
   const std::string board_name = board_name_of(environment_value(board_name_variable));
   const std::string host_directory = find_host_directory();
-  // Held to the end of the run and taken before anything is written; what a killed run left
-  // behind its replaced files goes first.
-  const DirectoryLocks locks(run_directories(host_directory), run_wait_limit);
+  // The current directory and the host directory, held to the end of the run and taken before
+  // anything else is read or written; what a killed run left behind its replaced files goes
+  // first.
+  const DirectoryLocks locks({"", host_directory}, run_wait_limit);
   locks.remove_left_temporary_files(".");
   if (platform::is_terminal(platform::StandardStream::output)) {
     const platform::TerminalOutput terminal;

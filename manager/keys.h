@@ -43,11 +43,13 @@ inline Key scan_code_key(unsigned char scan) {
   return {KeyKind::other, std::string{'\0', static_cast<char>(scan)}};
 }
 
-// The keyboard. next_key shows the screen as it stands and waits for one key.
+// The keyboard, and the terminal it belongs to. next_key shows the screen as it stands and waits
+// for one key; show only shows it.
 class KeySource {
  public:
   virtual ~KeySource() = default;
   virtual Key next_key() = 0;
+  virtual void show() = 0;
 };
 
 }  // namespace korvanix

@@ -17,10 +17,18 @@ constexpr std::string_view missing_file_box[] = {
     " +------------------------------------------------------------+",
 };
 
+// Shown below whatever the screen shows when a save has waited for the lock for a while.
+constexpr std::string_view lock_wait_notice =
+    " Waiting for another run in this directory to end ... (Ctrl-C quits)";
+
 // The file is written and renamed while the current directory is locked, so neither a korvanix
 // run nor another save works there meanwhile.
-void replace_config_file(std::string_view bytes) {
-  const DirectoryLocks lock({"."}, run_wait_limit);
+void replace_config_file(Console& console, std::string_view bytes) {
+  const DirectoryLocks lock({""}, run_wait_limit, [&console] {
+    console.print(lock_wait_notice);
+    console.line_end();
+    console.show();
+  });
   lock.remove_left_temporary_files(".");
   replace_file_atomically(config_file_name, bytes);
 }
@@ -46,12 +54,12 @@ Outcome missing_file_dialog(Console& console) {
   console.line_end();
   console.wait_key();
   if (console.last_key() != "Y") return Outcome::end;
-  replace_config_file(std::string(empty_config_file_line) + std::string(line_end));
-  return save_config(ManagerConfig{});
+  replace_config_file(console, std::string(empty_config_file_line) + std::string(line_end));
+  return save_config(console, ManagerConfig{});
 }
 
-Outcome save_config(const ManagerConfig& tables) {
-  replace_config_file(render_config_file(tables));
+Outcome save_config(Console& console, const ManagerConfig& tables) {
+  replace_config_file(console, render_config_file(tables));
   return Outcome::restart;
 }
 

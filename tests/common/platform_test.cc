@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -107,6 +108,52 @@ TEST(OpenToRead, TellsTheKindAfterLinksAndTheSameIdentityForTwoNamesOfOneFile) {
   ASSERT_TRUE(std::holds_alternative<SystemError>(missing));
   EXPECT_EQ(file_error(std::get<SystemError>(missing), FileAccess::read, "MISSING.TXT").name(),
             error_name::file_not_found);
+}
+
+TEST(LockFile, IsMadeEmptyWithMode0660LessTheUmaskAndRefusesAFifoWithoutWaiting) {
+  TempDirectory directory;
+  const mode_t saved = ::umask(027);
+  { const LockFile lock("KORVANIX.LCK", "KORVANIX.LCK"); }
+  ::umask(saved);
+  struct stat status {};
+  ASSERT_EQ(::stat("KORVANIX.LCK", &status), 0);
+  EXPECT_EQ(status.st_mode & 07777, 0640u);
+  EXPECT_EQ(status.st_size, 0);
+
+  testing::make_fifo("FIFO.LCK");
+  const testing::HangGuard guard(10);
+  try {
+    const LockFile lock("FIFO.LCK", "FIFO.LCK");
+    ADD_FAILURE() << "a FIFO was taken as the lock file";
+  } catch (const RunTimeError& error) {
+    EXPECT_EQ(error.name(), error_name::path_file_access_error);
+    EXPECT_EQ(error.detail(), "FIFO.LCK");
+  }
+}
+
+// The lock is the file's: a lock on the directory does not stop it, and a lock on the file taken
+// through any other open of it does, a read lock included.
+TEST(LockFile, IsHeldOnTheFileAgainstEveryOtherOpenOfIt) {
+  TempDirectory directory;
+  const int directory_descriptor = ::open(".", O_RDONLY | O_DIRECTORY);
+  ASSERT_EQ(::flock(directory_descriptor, LOCK_EX), 0);
+  {
+    LockFile lock("KORVANIX.LCK", "KORVANIX.LCK");
+    EXPECT_TRUE(lock.try_lock()) << "a lock on the directory kept the lock file from being locked";
+    LockFile second("KORVANIX.LCK", "KORVANIX.LCK");
+    EXPECT_FALSE(second.try_lock());
+  }
+  ::close(directory_descriptor);
+
+  const int reader = ::open("KORVANIX.LCK", O_RDONLY);
+  struct flock shared {};
+  shared.l_type = F_RDLCK;
+  shared.l_whence = SEEK_SET;
+  ASSERT_EQ(::fcntl(reader, F_OFD_SETLK, &shared), 0);
+  LockFile lock("KORVANIX.LCK", "KORVANIX.LCK");
+  EXPECT_FALSE(lock.try_lock());
+  ::close(reader);
+  EXPECT_TRUE(lock.try_lock());
 }
 
 TEST(RenameOver, ReplacesTheTargetOrALinkThereItselfOrReportsItsNameAndKeepsTheSource) {

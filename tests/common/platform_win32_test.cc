@@ -167,18 +167,20 @@ TEST(Win32CreateAnew, FreesTheNameOfAFileThatAReaderStillHasOpenAndRefusesAReadO
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator("."), {}), 1);
 }
 
-TEST(Win32DirectoryLock, IsTheFileKorvanixLckHeldWithoutSharingAndGoneOnceLetGo) {
+TEST(Win32LockFile, IsHeldWithoutSharingAndStaysOnceLetGo) {
   TempDirectory directory;
   {
-    auto lock = platform::try_lock_directory(directory.path());
-    ASSERT_TRUE(std::holds_alternative<platform::FileHandle>(lock));
-    EXPECT_TRUE(std::filesystem::exists(directory.path() / "KORVANIX.LCK"));
-    EXPECT_TRUE(std::holds_alternative<platform::LockBusy>(
-        platform::try_lock_directory(directory.path())));
+    platform::LockFile lock("KORVANIX.LCK", "KORVANIX.LCK");
+    ASSERT_TRUE(lock.try_lock());
+    const HANDLE reader = hold_open("KORVANIX.LCK");
+    EXPECT_EQ(reader, INVALID_HANDLE_VALUE) << "the held file was shared";
+    if (reader != INVALID_HANDLE_VALUE) CloseHandle(reader);
+    platform::LockFile second("KORVANIX.LCK", "KORVANIX.LCK");
+    EXPECT_FALSE(second.try_lock());
   }
-  EXPECT_FALSE(std::filesystem::exists(directory.path() / "KORVANIX.LCK"));
-  EXPECT_TRUE(std::holds_alternative<platform::FileHandle>(
-      platform::try_lock_directory(directory.path())));
+  EXPECT_TRUE(std::filesystem::exists(directory.path() / "KORVANIX.LCK"));
+  platform::LockFile again("KORVANIX.LCK", "KORVANIX.LCK");
+  EXPECT_TRUE(again.try_lock());
 }
 
 }  // namespace

@@ -79,6 +79,19 @@ std::string entry_of(const Snapshot& tree, std::string_view name);
 Snapshot with_changes(Snapshot before,
                       const std::vector<std::pair<std::string, std::optional<std::string>>>& changes);
 
+// Whether `name`, an entry of the board directory, is a chart file or the temporary chart
+// KORVANIX.DEL: the board's own files but KORVANIX.CFG and the lock file KORVANIX.LCK.
+inline bool is_chart_file_name(std::string_view name) {
+  return name.starts_with("KORVANIX.") && name != "KORVANIX.CFG" && name != "KORVANIX.LCK";
+}
+
+// The lock files that a run makes where none were: in the board directory, then in the host
+// directory, both empty.
+inline const std::pair<std::string, std::optional<std::string>> board_lock_file_made = {
+    "board/KORVANIX.LCK", ""};
+inline const std::pair<std::string, std::optional<std::string>> host_lock_file_made = {
+    "host/KORVANIX.LCK", ""};
+
 // What differs between two trees, one line per entry ("+ name" only in `after`, "- name" only in
 // `before`, "~ name" changed); empty when they are the same.
 std::string differences(const Snapshot& before, const Snapshot& after);

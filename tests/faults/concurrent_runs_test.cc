@@ -26,7 +26,7 @@ std::map<std::string, std::string> charts_in(const std::filesystem::path& direct
   std::map<std::string, std::string> charts;
   for (const auto& entry : std::filesystem::directory_iterator(directory)) {
     const std::string name = entry.path().filename().string();
-    if (name.starts_with("KORVANIX.") && name != "KORVANIX.CFG") {
+    if (is_chart_file_name(name)) {
       charts[name] = testing::read_file(entry.path());
     }
   }
@@ -133,17 +133,20 @@ TEST_F(RunsAtOnce, TwoBoardsOnOneHostDirectoryEachGetTheirOwnCharts) {
   }
 }
 
-// While another holds either directory, a run waits before it writes anything, then goes on.
+// While another holds either directory, a run waits before it writes anything but the lock files
+// it opens first, then goes on.
 TEST_F(RunsAtOnce, ARunWaitsForTheHolderOfEitherDirectoryBeforeItWritesAnything) {
   const Snapshot clean = clean_run_of_copy(*this);
   for (const auto& held : {board, host}) {
     SCOPED_TRACE(held.filename().string());
+    auto holder = std::make_unique<DirectoryLocks>(std::vector{held.string() + "/"},
+                                                   std::chrono::milliseconds(0));
     const Snapshot before = tree();
-    auto holder = std::make_unique<DirectoryLocks>(std::vector{held}, std::chrono::milliseconds(0));
     Process process(generator(), Process::Output::captured);
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
     EXPECT_FALSE(has_ended(process.pid())) << "the run did not wait for the lock's holder";
-    EXPECT_EQ(differences(before, tree()), "");
+    EXPECT_EQ(differences(with_changes(before, {board_lock_file_made, host_lock_file_made}), tree()),
+              "");
     holder.reset();
     const Ending ending = process.wait();
     EXPECT_EQ(ending.exit_code, 0) << ending.err;

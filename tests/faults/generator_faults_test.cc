@@ -35,12 +35,17 @@ class GeneratorFaults : public BoardTest {
 // How far the run got with the work file before the fault stopped it.
 enum class WorkFile { untouched, emptied, made };
 
+// Which of the lock files the run made before the fault stopped it: it opens the board's, then
+// the host directory's, before it reads anything.
+enum class LockFiles { none, board_only, both };
+
 struct StartFault {
   const char* what;
   std::function<void(const std::filesystem::path& board, const std::filesystem::path& host)> make;
   std::string report_start;  // the error name and, where it is known here, the file
   WorkFile work_file;
   std::string_view console = "";  // the chart file names written before the fault
+  LockFiles lock_files = LockFiles::both;
 };
 
 void expect_the_error_and_nothing_changed(const StartFault& fault, FilePermissions permissions) {
@@ -61,11 +66,11 @@ void expect_the_error_and_nothing_changed(const StartFault& fault, FilePermissio
   EXPECT_TRUE(ending.err.starts_with(fault.report_start)) << ending.err;
   EXPECT_EQ(ending.err.find(key_prompt), std::string::npos) << ending.err;
   EXPECT_EQ(ending.out, fault.console);
-  const Snapshot expected =
-      fault.work_file == WorkFile::untouched
-          ? before
-          : with_changes(before, {{"host/KORVANIX.TMP", new_work_file}});
-  EXPECT_EQ(differences(expected, b.tree()), "");
+  std::vector<std::pair<std::string, std::optional<std::string>>> changes;
+  if (fault.lock_files != LockFiles::none) changes.push_back(board_lock_file_made);
+  if (fault.lock_files == LockFiles::both) changes.push_back(host_lock_file_made);
+  if (fault.work_file != WorkFile::untouched) changes.emplace_back("host/KORVANIX.TMP", new_work_file);
+  EXPECT_EQ(differences(with_changes(before, changes), b.tree()), "");
 }
 
 TEST(GeneratorStartFaults, EndWithTheErrorAndChangeNothingTheRunHadNotReached) {
@@ -81,7 +86,7 @@ TEST(GeneratorStartFaults, EndWithTheErrorAndChangeNothingTheRunHadNotReached) {
        "Path/File access error\nkorvanix.cfg\n", WorkFile::untouched},
       {"host directory missing",
        [](auto&, auto& host) { std::filesystem::rename(host, host.parent_path() / "elsewhere"); },
-       "Path not found\n", WorkFile::untouched},
+       "Path not found\n", WorkFile::untouched, "", LockFiles::board_only},
       {"UDLOG0.TXT missing", [](auto&, auto& host) { std::filesystem::remove(host / "UDLOG0.TXT"); },
        "File not found\n", WorkFile::emptied},
       {"UDLOG0.TXT a directory",
@@ -122,17 +127,17 @@ TEST(GeneratorStartFaults, PermissionsThatForbidTheRunEndItBeforeAnythingIsWritt
                     "capabilities that pass over file permissions";
   }
   const StartFault faults[] = {
-      {"current directory read-only",
+      {"current directory read-only, so that it cannot hold its lock file",
        [](auto& board, auto&) { std::filesystem::permissions(board, std::filesystem::perms(0555)); },
-       "Permission denied\nKORVANIX.DEL\n", WorkFile::made, "KORVANIX.000\n"},
+       "Permission denied\nKORVANIX.LCK\n", WorkFile::untouched, "", LockFiles::none},
       {"KORVANIX.CFG unreadable",
        [](auto& board, auto&) {
          std::filesystem::permissions(board / "KORVANIX.CFG", std::filesystem::perms::none);
        },
        "Permission denied\nkorvanix.cfg\n", WorkFile::untouched},
-      {"host directory read-only",
+      {"host directory read-only, so that it cannot hold its lock file",
        [](auto&, auto& host) { std::filesystem::permissions(host, std::filesystem::perms(0555)); },
-       "Permission denied\n", WorkFile::untouched},
+       "Permission denied\n", WorkFile::untouched, "", LockFiles::board_only},
       {"UDLOG0.TXT unreadable",
        [](auto&, auto& host) {
          std::filesystem::permissions(host / "UDLOG0.TXT", std::filesystem::perms::none);
@@ -179,7 +184,8 @@ TEST_F(GeneratorFaults, ChartFileNameTakenByADirectoryEndsTheRunAtThatChart) {
     const Snapshot expected =
         with_changes(before, {{"board/KORVANIX.000", entry_of(clean, "board/KORVANIX.000")},
                               {"board/KORVANIX.DEL", b.board_file("KORVANIX.DEL")},
-                              {"host/KORVANIX.TMP", entry_of(clean, "host/KORVANIX.TMP")}});
+                              {"host/KORVANIX.TMP", entry_of(clean, "host/KORVANIX.TMP")},
+                              board_lock_file_made, host_lock_file_made});
     EXPECT_EQ(differences(expected, b.tree()), "");
   }
 }
@@ -254,7 +260,8 @@ class ChartFileTooLarge : public GeneratorFaults {
     const Snapshot expected =
         with_changes(before, {{"board/KORVANIX.DEL",
                                temporary_chart_left ? board_file("KORVANIX.DEL") : ""},
-                              {"host/KORVANIX.TMP", entry_of(clean, "host/KORVANIX.TMP")}});
+                              {"host/KORVANIX.TMP", entry_of(clean, "host/KORVANIX.TMP")},
+                              board_lock_file_made, host_lock_file_made});
     EXPECT_EQ(differences(expected, tree()), "");
   }
 };

@@ -85,7 +85,8 @@ TEST_F(HostileValues, GeneratorRunsNothingTouchesOnlyItsOwnFilesAndMakesTheChart
   for (const char* name : {"board/KORVANIX.000", "board/KORVANIX.005", "board/KORVANIX.007"}) {
     expected = with_changes(expected, {{name, entry_of(tree(), name)}});
   }
-  expected = with_changes(expected, {{"host/KORVANIX.TMP", entry_of(tree(), "host/KORVANIX.TMP")}});
+  expected = with_changes(expected, {{"host/KORVANIX.TMP", entry_of(tree(), "host/KORVANIX.TMP")},
+                                     board_lock_file_made, host_lock_file_made});
   EXPECT_EQ(differences(expected, tree()), "");
 }
 
@@ -113,7 +114,9 @@ TEST_F(HostileValues, ManagerShowsAndSavesThemWithoutRunningAnything) {
   const std::string saved = board_file("KORVANIX.CFG");
   EXPECT_NE(saved.find("MAKE_LOG =1\r\n"), std::string::npos);
   EXPECT_NE(saved.find("PRE_FiLE =HEAD.ANS & TOUCH PWNED\r\n"), std::string::npos);
-  EXPECT_EQ(differences(with_changes(before, {{"board/KORVANIX.CFG", saved}}), tree()), "");
+  EXPECT_EQ(differences(with_changes(before, {{"board/KORVANIX.CFG", saved}, board_lock_file_made}),
+                        tree()),
+            "");
   // The saved names, now in upper case, still name the same files for the generator.
   const Ending ending = run(trapped(generator()));
   EXPECT_EQ(ending.exit_code, 0) << ending.err;
