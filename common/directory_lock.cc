@@ -1,6 +1,7 @@
 #include "directory_lock.h"
 
 #include <algorithm>
+#include <optional>
 #include <string>
 #include <thread>
 #include <utility>
@@ -20,7 +21,8 @@ constexpr std::chrono::milliseconds poll_interval(25);
 
 // The directory as the sysop knows it, for the report: absolute, without "." parts.
 std::string directory_name(const std::filesystem::path& path) {
-  std::string name = std::filesystem::absolute(path).lexically_normal().string();
+  const std::filesystem::path directory = path.empty() ? std::filesystem::path(".") : path;
+  std::string name = std::filesystem::absolute(directory).lexically_normal().string();
   if (name.size() > 1 && (name.back() == '/' || name.back() == '\\')) name.pop_back();
   return name;
 }
@@ -53,15 +55,22 @@ class LockWait {
   bool told_ = false;
 };
 
-// The identity of the directory at `path`; the error of its lock file `lock_dos_name` when the
-// directory cannot be opened.
-platform::FileIdentity directory_identity(const std::filesystem::path& path,
-                                          std::string_view lock_dos_name) {
-  const auto opened = platform::open_directory(path.empty() ? std::filesystem::path(".") : path);
+// The directory at `location`, opened to be held; the error of its lock file `lock_dos_name` when
+// it cannot be.
+platform::Directory open_directory(const platform::Location& location,
+                                   std::string_view lock_dos_name) {
+  auto opened = platform::open_directory(location);
   if (const auto* error = std::get_if<platform::SystemError>(&opened)) {
     throw platform::file_error(*error, FileAccess::create, lock_dos_name);
   }
-  return std::get<platform::Directory>(opened).identity;
+  return std::move(std::get<platform::Directory>(opened));
+}
+
+// Where the lock file of `directory` is: the entry of its name, spelt as it is there.
+platform::Location lock_file_in(const platform::Directory& directory) {
+  const platform::Location here(directory, {});
+  const auto entry = find_directory_entry(here, lock_file_name);
+  return here / platform::path_of_name(entry ? *entry : lock_file_name);
 }
 
 bool comes_before(const platform::FileIdentity& a, const platform::FileIdentity& b) {
@@ -71,9 +80,9 @@ bool comes_before(const platform::FileIdentity& a, const platform::FileIdentity&
 }  // namespace
 
 struct DirectoryLocks::Held {
-  std::filesystem::path directory;
-  platform::FileIdentity identity;
-  platform::LockFile lock_file;
+  std::string reported;  // the directory as a report names it
+  platform::Directory directory;
+  std::optional<platform::LockFile> lock_file;  // opened through `directory` once it is here
 };
 
 bool is_left_temporary_file(std::string_view entry_name) {
@@ -91,31 +100,41 @@ DirectoryLocks::DirectoryLocks(const std::vector<std::string>& dos_directories,
   LockWait wait(wait_limit, on_long_wait);
   for (const std::string& dos_directory : dos_directories) {
     const std::string lock_dos_name = dos_directory + std::string(lock_file_name);
-    const std::filesystem::path lock_path = resolve_dos_name(lock_dos_name);
-    const std::filesystem::path directory = lock_path.parent_path();
-    const platform::FileIdentity identity = directory_identity(directory, lock_dos_name);
-    const bool held = std::any_of(held_.begin(), held_.end(),
-                                  [&identity](const auto& other) { return other->identity == identity; });
-    if (held) continue;
-    held_.push_back(std::unique_ptr<Held>(
-        new Held{directory, identity, platform::LockFile(lock_path, lock_dos_name)}));
+    const auto location = dos_directory.empty() ? std::optional<platform::Location>(".")
+                                                : try_resolve_dos_name(dos_directory);
+    if (!location) throw RunTimeError(error_name::path_not_found, lock_dos_name);
+    platform::Directory directory = open_directory(*location, lock_dos_name);
+    const auto same = std::find_if(held_.begin(), held_.end(), [&directory](const auto& other) {
+      return other->directory.identity == directory.identity;
+    });
+    if (same != held_.end()) {
+      named_.push_back(same->get());
+      continue;
+    }
+    auto held = std::unique_ptr<Held>(
+        new Held{directory_name(location->name), std::move(directory), std::nullopt});
+    held->lock_file.emplace(lock_file_in(held->directory), lock_dos_name);
+    named_.push_back(held.get());
+    held_.push_back(std::move(held));
   }
   std::sort(held_.begin(), held_.end(), [](const auto& a, const auto& b) {
-    return comes_before(a->identity, b->identity);
+    return comes_before(a->directory.identity, b->directory.identity);
   });
   // A lock taken before a failure is let go with the file that holds it.
   for (const auto& held : held_) {
-    while (!held->lock_file.try_lock()) {
-      if (!wait.go_on()) {
-        throw RunTimeError(error_name::directory_in_use, directory_name(held->directory));
-      }
+    while (!held->lock_file->try_lock()) {
+      if (!wait.go_on()) throw RunTimeError(error_name::directory_in_use, held->reported);
     }
   }
 }
 
 DirectoryLocks::~DirectoryLocks() = default;
 
-void DirectoryLocks::remove_left_temporary_files(const std::filesystem::path& directory) const {
+const platform::Directory& DirectoryLocks::directory(std::size_t index) const {
+  return named_.at(index)->directory;
+}
+
+void DirectoryLocks::remove_left_temporary_files(const platform::Location& directory) const {
   platform::list_directory(directory, [&directory](std::string_view name) {
     // Removed as an entry: a link or FIFO itself, and a directory of that name stays.
     if (is_left_temporary_file(name)) {

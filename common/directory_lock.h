@@ -1,7 +1,7 @@
 #pragma once
-// One run at a time: each directory is locked through its lock file KORVANIX.LCK
-// (platform::LockFile), which stays in the directory. The system drops a lock when its holder
-// ends, however it ends.
+// One run at a time: each directory is held open (platform::Directory) and locked through its
+// lock file KORVANIX.LCK (platform::LockFile), which stays in the directory. The system drops a
+// lock when its holder ends, however it ends.
 
 #include <chrono>
 #include <filesystem>
@@ -29,12 +29,13 @@ bool is_left_temporary_file(std::string_view entry_name);
 
 class DirectoryLocks {
  public:
-  // Opens the lock file of each directory that `dos_directories` names, in the order given: a
-  // directory's DOS name, "" for the current directory, otherwise ending in a separator as
-  // find_host_directory gives it. The file is found as any DOS name is (exact spelling first,
-  // then without regard to case) and opened as platform::LockFile opens it; a failure is its
-  // run-time error naming the directory's DOS name and "KORVANIX.LCK" ("Path not found" for a
-  // directory that does not exist). A directory reached under two names has one lock file.
+  // Opens each directory that `dos_directories` names and holds it (platform::Directory), then
+  // its lock file through it, in the order given: a directory's DOS name, "" for the current
+  // directory, otherwise ending in a separator as find_host_directory gives it. The lock file is
+  // found as any DOS name is (exact spelling first, then without regard to case) and opened as
+  // platform::LockFile opens it. A failure of either is the run-time error naming the
+  // directory's DOS name and "KORVANIX.LCK" ("Path not found" for a directory that does not
+  // exist). A directory reached under two names is held once, with one lock file.
   // Then locks them in the order of the directories' identity (device and inode number, or
   // volume serial and file index), so that two callers locking the same directories never wait
   // for each other in a circle. While another holder has one, waits until `wait_limit` has
@@ -48,14 +49,18 @@ class DirectoryLocks {
   DirectoryLocks(const DirectoryLocks&) = delete;
   DirectoryLocks& operator=(const DirectoryLocks&) = delete;
 
+  // The directory that dos_directories[index] named, held open as long as the locks.
+  const platform::Directory& directory(std::size_t index) const;
+
   // Removes every left temporary file (is_left_temporary_file) in `directory`, one of the
   // locked directories: links and FIFOs of those names too, never what a link points to.
   // Entries that cannot be removed stay; what writes next under that name reports it.
-  void remove_left_temporary_files(const std::filesystem::path& directory) const;
+  void remove_left_temporary_files(const platform::Location& directory) const;
 
  private:
   struct Held;
-  std::vector<std::unique_ptr<Held>> held_;
+  std::vector<std::unique_ptr<Held>> held_;  // in the order they are locked
+  std::vector<const Held*> named_;           // by the index of the name given
 };
 
 }  // namespace korvanix

@@ -4,6 +4,7 @@
 // file_error names for it, unless its comment says otherwise. platform_posix.cc implements it for
 // Linux, platform_win32.cc for Windows.
 
+#include <concepts>
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
@@ -75,9 +76,53 @@ struct ReadableFile {
   FileIdentity identity;
 };
 
+// A directory held open, through which the files in it are reached whatever later becomes of the
+// names that led to it (a link repointed, the directory renamed and another put in its place).
+// Linux reaches them relative to the handle (openat, renameat, unlinkat, fstatat, and a listing
+// through its own open of the directory). Windows has no calls relative to a handle: there the
+// handle, which shares no deletion, keeps the directory from being renamed or removed while it is
+// open, and its files are reached through `path`, the directory's final path, every link
+// resolved, as the handle gave it when it opened; empty on Linux.
+struct Directory {
+  FileHandle handle;
+  FileIdentity identity;
+  std::filesystem::path path;
+};
+
+// Where a file is for the calls below: `name`, one part or several, within `directory`, where an
+// empty name is the directory itself; with no directory, `name` as it stands, from the working
+// directory when it is relative. The process holds its working directory as it holds a Directory,
+// so a rename or a link of that directory's name does not move a relative name either. A
+// Location views its Directory, which outlives it.
+struct Location {
+  Location() = default;
+  // A name as it stands; implicit, so that a path is taken wherever a Location is.
+  template <class Name>
+    requires std::constructible_from<std::filesystem::path, const Name&>
+  Location(const Name& as_it_stands) : name(as_it_stands) {}
+  Location(const Directory& in, std::filesystem::path name_within)
+      : directory(&in), name(std::move(name_within)) {}
+
+  const Directory* directory = nullptr;
+  std::filesystem::path name;
+
+  bool operator==(const Location&) const = default;
+};
+
+// The entry `part` within what `location` names.
+inline Location operator/(const Location& location, const std::filesystem::path& part) {
+  Location within = location;
+  within.name /= part;
+  return within;
+}
+
+// Opens the directory at `location`, following links, to hold it (Directory); it need not be
+// listable. The system's error when it cannot be opened; a file there is a missing path.
+std::variant<Directory, SystemError> open_directory(const Location& location);
+
 // Opens `path` to read, following links, without waiting for anything (a FIFO's writer, a
 // device), and tells what it opened; the system's error when it cannot be opened.
-std::variant<ReadableFile, SystemError> open_to_read(const std::filesystem::path& path);
+std::variant<ReadableFile, SystemError> open_to_read(const Location& path);
 
 // Reads up to `size` bytes into `into`; 0 at the end of the file. A failure is reported as a read
 // of `dos_name`.
@@ -92,7 +137,7 @@ std::size_t read_some_at(const FileHandle& file, char* into, std::size_t size, s
 // link itself and not its target, a FIFO), then the file is created exclusively and never through
 // a link, with mode 0666 less the umask. A failure is reported as creating `dos_name`; a
 // directory there stays and is "Path/File access error".
-FileHandle create_anew(const std::filesystem::path& path, std::string_view dos_name);
+FileHandle create_anew(const Location& path, std::string_view dos_name);
 
 // Writes all of `bytes`; a failure ("Disk full", ...) is reported as creating `dos_name`.
 void write_all(const FileHandle& file, std::string_view bytes, std::string_view dos_name);
@@ -104,7 +149,7 @@ void close_written(FileHandle& file, std::string_view dos_name);
 // Renames `from` over `to` in one step, so a reader sees the old file or the new one; an entry at
 // `to` that is a link is itself replaced. A failure is reported as creating `to_dos_name`, and
 // `from` stays.
-void rename_over(const std::filesystem::path& from, const std::filesystem::path& to,
+void rename_over(const Location& from, const Location& to,
                  std::string_view to_dos_name);
 
 // Whether remove_entry found something to remove.
@@ -112,30 +157,30 @@ enum class Removal { removed, absent };
 
 // Removes the entry at `path` (a link itself, not its target); `absent` when there is none. Any
 // other failure is reported as removing `dos_name`.
-Removal remove_entry(const std::filesystem::path& path, std::string_view dos_name);
+Removal remove_entry(const Location& path, std::string_view dos_name);
 
 // Removes the entry at `path` if it can, for a clean-up after an error: failures are ignored.
-void remove_entry_quietly(const std::filesystem::path& path) noexcept;
+void remove_entry_quietly(const Location& path) noexcept;
 
 // Whether an entry of any kind is at `path`, a dangling link included.
-bool entry_exists(const std::filesystem::path& path);
+bool entry_exists(const Location& path);
 
 // As entry_exists, counting only an entry whose name is spelt exactly as the last part of `path`:
 // the same on Linux, where every lookup is exact; on Windows, whose lookups ignore letter case, an
 // entry spelt otherwise does not count.
-bool entry_exists_as_spelled(const std::filesystem::path& path);
+bool entry_exists_as_spelled(const Location& path);
 
 // Whether `path` leads, after links, to a regular file.
-bool is_regular_file(const std::filesystem::path& path);
+bool is_regular_file(const Location& path);
 
 // Whether nothing is at `path` after links: the entry, or a directory on its way, does not
 // exist. False when something is there, or when the look-up fails otherwise (a directory that
 // cannot be searched, a name too long).
-bool is_absent(const std::filesystem::path& path);
+bool is_absent(const Location& path);
 
 // Calls `each` with the name of every entry of `directory` but "." and ".."; false, without a
 // call, when the directory cannot be read.
-bool list_directory(const std::filesystem::path& directory,
+bool list_directory(const Location& directory,
                     const std::function<void(std::string_view name)>& each);
 
 // The path that the file system knows `name` by, a name or a part of one in code page 437: the
@@ -146,17 +191,6 @@ std::filesystem::path path_of_name(std::string_view name);
 // drive itself when the system has it, from its root when `from_root` and otherwise from its
 // current directory there; nullopt on Linux, which has no drives.
 std::optional<std::filesystem::path> unmapped_drive(char drive, bool from_root);
-
-// A directory held open.
-struct Directory {
-  FileHandle handle;
-  FileIdentity identity;
-};
-
-// Opens the directory at `path`, following links, without needing to list it; the system's error
-// when it cannot be opened or is no directory (a missing path and a file there both show as a
-// missing path).
-std::variant<Directory, SystemError> open_directory(const std::filesystem::path& path);
 
 // A directory's lock file (KORVANIX.LCK), through which one holder at a time locks the directory.
 // The lock is held while the object lives and dropped when its holder ends, however it ends; the
@@ -170,7 +204,7 @@ class LockFile {
   // there; it is never truncated, replaced or removed. A failure is reported as creating
   // `dos_name`, and a link, a directory or anything but a regular file at `path` is "Path/File
   // access error". Takes no lock yet.
-  LockFile(const std::filesystem::path& path, std::string_view dos_name);
+  LockFile(const Location& path, std::string_view dos_name);
   ~LockFile();
   LockFile(const LockFile&) = delete;
   LockFile& operator=(const LockFile&) = delete;
@@ -181,7 +215,7 @@ class LockFile {
   bool try_lock();
 
  private:
-  std::filesystem::path path_;  // Windows opens the file anew to lock it
+  Location path_;  // Windows opens the file anew to lock it
   std::string dos_name_;
   FileHandle file_;
 };
@@ -221,7 +255,7 @@ void remove_registered_temporary_files() noexcept;
 // system to open is not registered: creating it fails first.
 class RegisteredTemporaryFile {
  public:
-  explicit RegisteredTemporaryFile(const std::filesystem::path& path);
+  explicit RegisteredTemporaryFile(const Location& path);
   ~RegisteredTemporaryFile();
   RegisteredTemporaryFile(const RegisteredTemporaryFile&) = delete;
   RegisteredTemporaryFile& operator=(const RegisteredTemporaryFile&) = delete;

@@ -60,12 +60,26 @@ SystemError last_error() { return SystemError{errno}; }
 
 int descriptor_of(const FileHandle& file) { return static_cast<int>(file.native()); }
 
-int open_retrying(const char* path, int flags, mode_t mode = 0) {
+// A Location as the *at calls take it: the descriptor of its directory, or the working
+// directory's, and its name, "." for the held directory itself.
+int directory_of(const Location& location) {
+  return location.directory != nullptr ? descriptor_of(location.directory->handle) : AT_FDCWD;
+}
+
+const char* name_of(const Location& location) {
+  return location.directory != nullptr && location.name.empty() ? "." : location.name.c_str();
+}
+
+int open_retrying(const Location& location, int flags, mode_t mode = 0) {
   int descriptor = -1;
   do {
-    descriptor = ::open(path, flags, mode);
+    descriptor = ::openat(directory_of(location), name_of(location), flags, mode);
   } while (descriptor < 0 && errno == EINTR);
   return descriptor;
+}
+
+bool stat_of(const Location& location, struct stat& status, int flags) {
+  return ::fstatat(directory_of(location), name_of(location), &status, flags) == 0;
 }
 
 FileKind kind_of_mode(mode_t mode) {
@@ -78,9 +92,9 @@ FileKind kind_of_mode(mode_t mode) {
 
 void FileHandle::close_native(std::intptr_t native) noexcept { ::close(static_cast<int>(native)); }
 
-std::variant<ReadableFile, SystemError> open_to_read(const std::filesystem::path& path) {
+std::variant<ReadableFile, SystemError> open_to_read(const Location& path) {
   // Without O_NONBLOCK a FIFO waits for a writer, and some devices for a carrier, at the open.
-  const int descriptor = open_retrying(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  const int descriptor = open_retrying(path, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
   if (descriptor < 0) return last_error();
   ReadableFile opened{FileHandle(descriptor), FileKind::other, {}};
   struct stat status {};
@@ -91,10 +105,10 @@ std::variant<ReadableFile, SystemError> open_to_read(const std::filesystem::path
   return opened;
 }
 
-std::variant<Directory, SystemError> open_directory(const std::filesystem::path& path) {
-  const int descriptor = open_retrying(path.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+std::variant<Directory, SystemError> open_directory(const Location& location) {
+  const int descriptor = open_retrying(location, O_PATH | O_DIRECTORY | O_CLOEXEC);
   if (descriptor < 0) return last_error();
-  Directory opened{FileHandle(descriptor), {}};
+  Directory opened{FileHandle(descriptor), {}, {}};
   struct stat status {};
   if (::fstat(descriptor, &status) != 0) return last_error();
   opened.identity = {static_cast<std::uint64_t>(status.st_dev),
@@ -122,12 +136,12 @@ std::size_t read_some_at(const FileHandle& file, char* into, std::size_t size, s
   return static_cast<std::size_t>(count);
 }
 
-FileHandle create_anew(const std::filesystem::path& path, std::string_view dos_name) {
-  if (::unlink(path.c_str()) != 0 && errno != ENOENT) {
+FileHandle create_anew(const Location& path, std::string_view dos_name) {
+  if (::unlinkat(directory_of(path), name_of(path), 0) != 0 && errno != ENOENT) {
     throw file_error(last_error(), FileAccess::create, dos_name);
   }
-  const int descriptor = open_retrying(
-      path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC, 0666);
+  const int descriptor =
+      open_retrying(path, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC, 0666);
   if (descriptor < 0) throw file_error(last_error(), FileAccess::create, dos_name);
   return FileHandle(descriptor);
 }
@@ -148,43 +162,50 @@ void close_written(FileHandle& file, std::string_view dos_name) {
   }
 }
 
-void rename_over(const std::filesystem::path& from, const std::filesystem::path& to,
-                 std::string_view to_dos_name) {
-  if (::rename(from.c_str(), to.c_str()) != 0) {
+void rename_over(const Location& from, const Location& to, std::string_view to_dos_name) {
+  if (::renameat(directory_of(from), name_of(from), directory_of(to), name_of(to)) != 0) {
     throw file_error(last_error(), FileAccess::create, to_dos_name);
   }
 }
 
-Removal remove_entry(const std::filesystem::path& path, std::string_view dos_name) {
-  if (::unlink(path.c_str()) == 0) return Removal::removed;
+Removal remove_entry(const Location& path, std::string_view dos_name) {
+  if (::unlinkat(directory_of(path), name_of(path), 0) == 0) return Removal::removed;
   if (errno == ENOENT) return Removal::absent;
   throw file_error(last_error(), FileAccess::remove, dos_name);
 }
 
-void remove_entry_quietly(const std::filesystem::path& path) noexcept { ::unlink(path.c_str()); }
-
-bool entry_exists(const std::filesystem::path& path) {
-  struct stat status {};
-  return ::lstat(path.c_str(), &status) == 0;
+void remove_entry_quietly(const Location& path) noexcept {
+  ::unlinkat(directory_of(path), name_of(path), 0);
 }
 
-bool entry_exists_as_spelled(const std::filesystem::path& path) { return entry_exists(path); }
-
-bool is_regular_file(const std::filesystem::path& path) {
+bool entry_exists(const Location& path) {
   struct stat status {};
-  return ::stat(path.c_str(), &status) == 0 && S_ISREG(status.st_mode);
+  return stat_of(path, status, AT_SYMLINK_NOFOLLOW);
 }
 
-bool is_absent(const std::filesystem::path& path) {
+bool entry_exists_as_spelled(const Location& path) { return entry_exists(path); }
+
+bool is_regular_file(const Location& path) {
   struct stat status {};
-  if (::stat(path.c_str(), &status) == 0) return false;
+  return stat_of(path, status, 0) && S_ISREG(status.st_mode);
+}
+
+bool is_absent(const Location& path) {
+  struct stat status {};
+  if (stat_of(path, status, 0)) return false;
   return errno == ENOENT || errno == ENOTDIR;
 }
 
-bool list_directory(const std::filesystem::path& directory,
+bool list_directory(const Location& directory,
                     const std::function<void(std::string_view name)>& each) {
-  const std::unique_ptr<DIR, int (*)(DIR*)> stream(::opendir(directory.c_str()), ::closedir);
-  if (!stream) return false;
+  // An open of its own, which the stream owns, so a held directory's descriptor stays as it is.
+  const int descriptor = open_retrying(directory, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (descriptor < 0) return false;
+  const std::unique_ptr<DIR, int (*)(DIR*)> stream(::fdopendir(descriptor), ::closedir);
+  if (!stream) {
+    ::close(descriptor);
+    return false;
+  }
   while (const dirent* entry = ::readdir(stream.get())) {
     const std::string_view name(entry->d_name);
     if (name != "." && name != "..") each(name);
@@ -212,16 +233,18 @@ int take_write_lock(int descriptor) {
 
 }  // namespace
 
-LockFile::LockFile(const std::filesystem::path& path, std::string_view dos_name)
+LockFile::LockFile(const Location& path, std::string_view dos_name)
     : path_(path), dos_name_(dos_name) {
   // Without O_NONBLOCK a FIFO would wait for a reader at the open; without O_NOFOLLOW a link
   // would lead the lock, and the file's creation, to wherever it points.
   const int descriptor = open_retrying(
-      path.c_str(), O_WRONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0660);
+      path, O_WRONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0660);
   if (descriptor < 0) throw file_error(last_error(), FileAccess::create, dos_name);
   file_ = FileHandle(descriptor);
   struct stat status {};
-  if (::fstat(descriptor, &status) != 0) throw file_error(last_error(), FileAccess::create, dos_name);
+  if (::fstat(descriptor, &status) != 0) {
+    throw file_error(last_error(), FileAccess::create, dos_name);
+  }
   if (!S_ISREG(status.st_mode)) {
     throw RunTimeError(error_name::path_file_access_error, std::string(dos_name));
   }
@@ -268,7 +291,7 @@ void reopen_closed_standard_streams() {
   for (const int stream : {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO}) {
     if (::fcntl(stream, F_GETFD) >= 0 || errno != EBADF) continue;
     // The lower streams are open by now, so the null device gets the number of this one.
-    const int null_device = open_retrying("/dev/null", O_RDWR | O_NOCTTY);
+    const int null_device = open_retrying(Location("/dev/null"), O_RDWR | O_NOCTTY);
     if (null_device < 0) throw RunTimeError(error_name::device_io_error, "/dev/null");
     if (null_device != stream) {
       ::dup2(null_device, stream);
@@ -305,7 +328,9 @@ void remove_and_end(int signal_number) {
 }  // namespace
 
 void remove_registered_temporary_files() noexcept {
-  temporary_files.for_each([](const char* path) { ::unlink(path); });
+  temporary_files.for_each([](std::intptr_t directory, const char* path) {
+    ::unlinkat(static_cast<int>(directory), path, 0);
+  });
 }
 
 void remove_temporary_files_on_termination() {
@@ -322,8 +347,8 @@ void remove_temporary_files_on_termination() {
   }
 }
 
-RegisteredTemporaryFile::RegisteredTemporaryFile(const std::filesystem::path& path)
-    : slot_(temporary_files.add(path)) {}
+RegisteredTemporaryFile::RegisteredTemporaryFile(const Location& path)
+    : slot_(temporary_files.add(directory_of(path), name_of(path))) {}
 
 RegisteredTemporaryFile::~RegisteredTemporaryFile() { temporary_files.remove(slot_); }
 

@@ -196,7 +196,7 @@ std::string read_file_bytes(std::string_view dos_name) {
   return bytes;
 }
 
-OutputFile::OutputFile(const std::filesystem::path& path, std::string_view dos_name,
+OutputFile::OutputFile(const platform::Location& path, std::string_view dos_name,
                        std::size_t buffer_size)
     : dos_name_(dos_name), file_(platform::create_anew(path, dos_name)), buffer_limit_(buffer_size) {}
 
@@ -247,11 +247,11 @@ void replace_file_atomically(std::string_view dos_name, std::string_view bytes) 
 
 void replace_file_atomically(std::string_view dos_name,
                              const std::function<void(OutputFile&)>& write) {
-  const std::filesystem::path target = resolve_dos_name(dos_name);
-  std::filesystem::path temporary = target;
+  const platform::Location target = resolve_dos_name(dos_name);
+  platform::Location temporary = target;
   // One fixed name per file: a run killed before its rename leaves at most this one file, which
   // the next holder of the directory's lock removes. Only one run works in a directory at a time.
-  temporary += temporary_file_suffix;
+  temporary.name += temporary_file_suffix;
   const platform::RegisteredTemporaryFile registered(temporary);
   try {
     OutputFile file(temporary, dos_name);

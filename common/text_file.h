@@ -87,7 +87,7 @@ class OutputFile {
   static constexpr std::size_t default_buffer_size = 64 * 1024;
   // Makes the file at `path` anew (platform::create_anew: whatever entry is there is removed
   // first, a link itself and not its target); `dos_name` names it in reports.
-  OutputFile(const std::filesystem::path& path, std::string_view dos_name,
+  OutputFile(const platform::Location& path, std::string_view dos_name,
              std::size_t buffer_size = default_buffer_size);
   ~OutputFile();
   OutputFile(const OutputFile&) = delete;

@@ -24,7 +24,7 @@ constexpr std::string_view deleted_work_file_name = "korvanix.tmp";
 
 // The old work file goes under the name the host deletes it by; the new one is made anew, so it
 // holds this run's records only, even where another spelling of its name was left.
-std::filesystem::path new_work_file_path(const std::string& host_directory) {
+platform::Location new_work_file_path(const std::string& host_directory) {
   delete_entry_if_present(host_directory + std::string(deleted_work_file_name));
   return resolve_dos_name(host_directory + std::string(work_file_name));
 }

@@ -47,12 +47,12 @@ void link_chart(int list_number, std::span<const std::string> pre_files,
 
 ChartFiles::ChartFiles()
     : temporary_chart_(resolve_dos_name(temporary_chart_file_name)),
-      current_directory_(std::filesystem::path()) {}
+      current_directory_(platform::Location()) {}
 
 void ChartFiles::make(int list_number, std::string_view chart,
                       std::span<const std::string> pre_files, std::ostream& diagnostics) {
   const std::string name = chart_file_name(list_number);
-  const std::filesystem::path chart_path = current_directory_.path_of(name);
+  const platform::Location chart_path = current_directory_.path_of(name);
   const bool chart_alone =
       pre_files.empty() && chart.find(end_of_file_mark) == std::string_view::npos;
   const platform::RegisteredTemporaryFile registered(temporary_chart_);
@@ -64,7 +64,7 @@ void ChartFiles::make(int list_number, std::string_view chart,
   } else {
     link_chart(list_number, pre_files, diagnostics);
   }
-  current_directory_.add(chart_path.filename().string());
+  current_directory_.add(chart_path.name.filename().string());
 }
 
 }  // namespace korvanix

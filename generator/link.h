@@ -48,7 +48,7 @@ class ChartFiles {
             std::ostream& diagnostics);
 
  private:
-  std::filesystem::path temporary_chart_;
+  platform::Location temporary_chart_;
   DirectoryIndex current_directory_;
 };
 

@@ -6,6 +6,7 @@
 #include "collect.h"
 #include "environment.h"
 #include "directory_lock.h"
+#include "dos_path.h"
 #include "host_directory.h"
 #include "link.h"
 #include "platform.h"
@@ -78,6 +79,10 @@ void run_generator() {
   // anything else is read or written; what a killed run left behind its replaced files goes
   // first.
   const DirectoryLocks locks({"", host_directory}, run_wait_limit);
+  // From here on every file of the host directory is reached through the directory locked, never
+  // through its name again. Those of the current directory are reached by names relative to the
+  // working directory, which the process holds as it holds the host directory.
+  const AnchoredDirectory host(host_directory, locks.directory(1));
   locks.remove_left_temporary_files(".");
   if (platform::is_terminal(platform::StandardStream::output)) {
     const platform::TerminalOutput terminal;

@@ -18,7 +18,7 @@ class WorkFileRings {
  public:
   // Makes the work file at `path` anew (OutputFile), with a buffer of `buffer_size` bytes; the
   // records written go to `lists` as well, where there are lists to make.
-  WorkFileRings(const std::filesystem::path& path, std::string_view dos_name,
+  WorkFileRings(const platform::Location& path, std::string_view dos_name,
                 std::size_t buffer_size, std::optional<LatestUploads> lists);
 
   // Writes the work record line of an upload line, with its line end, and gives the record to

@@ -109,7 +109,8 @@ TEST_F(DirectoryLockTest, AWaiterGoesOnOnceTheHolderEndsAndIsToldOnceAfterALongW
   { const DirectoryLocks at_once({dos_directory(first)}, milliseconds(0), tell); }
   EXPECT_EQ(told, 0) << "told of a wait that did not happen";
 
-  auto holder = std::make_unique<DirectoryLocks>(std::vector{dos_directory(first)}, milliseconds(0));
+  auto holder =
+      std::make_unique<DirectoryLocks>(std::vector{dos_directory(first)}, milliseconds(0));
   std::atomic<bool> released = false;
   std::thread release([&] {
     std::this_thread::sleep_for(long_lock_wait + milliseconds(300));
@@ -135,7 +136,8 @@ TEST_F(DirectoryLockTest, OneDirectoryUnderSeveralNamesIsLockedOnce) {
 
 TEST_F(DirectoryLockTest, ADirectoryThatCannotHoldALockFileIsPathNotFoundNamingIt) {
   write_file(root.path() / "plain", "not a directory");
-  for (const auto& name : {dos_directory(root.path() / "missing"), dos_directory(root.path() / "plain")}) {
+  for (const auto& name :
+       {dos_directory(root.path() / "missing"), dos_directory(root.path() / "plain")}) {
     SCOPED_TRACE(name);
     try {
       const DirectoryLocks locks({dos_directory(first), name}, milliseconds(0));

@@ -11,7 +11,9 @@
 #include <functional>
 #include <variant>
 
+#include "dos_path.h"
 #include "support/special_files.h"
+#include "text_file.h"
 #include "support/temp_directory.h"
 
 namespace korvanix::platform {
@@ -154,6 +156,45 @@ TEST(LockFile, IsHeldOnTheFileAgainstEveryOtherOpenOfIt) {
   EXPECT_FALSE(lock.try_lock());
   ::close(reader);
   EXPECT_TRUE(lock.try_lock());
+}
+
+// Held and anchored, a directory is where the names within it lead, whatever is put at its name
+// after: another directory, or a link to one. Reading, making, replacing, listing and removing all
+// go to the directory held, and the one now at its name is left alone.
+TEST(AnchoredDirectory, NamesWithinItReachTheDirectoryHeldAfterAnotherTakesItsName) {
+  for (const bool through_a_link : {false, true}) {
+    SCOPED_TRACE(through_a_link ? "a link put in its place" : "a directory put in its place");
+    TempDirectory directory;
+    write_file("held/UDLOG0.TXT", "held log");
+    write_file("held/KORVANIX.TMP", "old work file");
+    write_file("other/UDLOG0.TXT", "other log");
+    write_file("other/KORVANIX.TMP", "other work file");
+    auto opened = open_directory("host");
+    ASSERT_FALSE(std::holds_alternative<Directory>(opened)) << "opened before it was made";
+    std::filesystem::create_directory_symlink("held", "host");
+    opened = open_directory("host");
+    ASSERT_TRUE(std::holds_alternative<Directory>(opened));
+    const Directory& held = std::get<Directory>(opened);
+    const AnchoredDirectory anchored("HOST\\", held);
+    std::filesystem::remove("host");
+    if (through_a_link) {
+      std::filesystem::create_directory_symlink("other", "host");
+    } else {
+      std::filesystem::rename("other", "host");
+    }
+    const std::filesystem::path other = through_a_link ? "other" : "host";
+
+    EXPECT_EQ(read_file_bytes("HOST\\udlog0.txt"), "held log");
+    delete_file("HOST\\KORVANIX.TMP");
+    replace_file_atomically("HOST\\KORVANIX.TMP", "new work file");
+    EXPECT_FALSE(dos_entry_missing("HOST\\KORVANIX.TMP"));
+    EXPECT_EQ(read_file("held/KORVANIX.TMP"), "new work file");
+    delete_entry_if_present("HOST\\UDLOG0.TXT");
+    EXPECT_TRUE(dos_entry_missing("HOST\\UDLOG0.TXT"));
+    EXPECT_FALSE(std::filesystem::exists("held/UDLOG0.TXT"));
+    EXPECT_EQ(read_file(other / "UDLOG0.TXT"), "other log");
+    EXPECT_EQ(read_file(other / "KORVANIX.TMP"), "other work file");
+  }
 }
 
 TEST(RenameOver, ReplacesTheTargetOrALinkThereItselfOrReportsItsNameAndKeepsTheSource) {

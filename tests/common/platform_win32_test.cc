@@ -167,6 +167,24 @@ TEST(Win32CreateAnew, FreesTheNameOfAFileThatAReaderStillHasOpenAndRefusesAReadO
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator("."), {}), 1);
 }
 
+// Windows has no calls relative to a directory handle: a held directory is kept from being renamed
+// or removed, and its files are reached through its final path.
+TEST(Win32Directory, AHeldOneCannotBeRenamedAndItsFilesAreReachedThroughItsFinalPath) {
+  TempDirectory directory;
+  std::filesystem::create_directory("HOST");
+  auto opened = platform::open_directory("HOST");
+  ASSERT_TRUE(std::holds_alternative<platform::Directory>(opened));
+  const platform::Directory& held = std::get<platform::Directory>(opened);
+  EXPECT_TRUE(std::filesystem::equivalent(held.path, "HOST")) << held.path;
+  EXPECT_TRUE(held.path.is_absolute()) << held.path;
+  EXPECT_FALSE(MoveFileExW(L"HOST", L"MOVED", 0)) << "a held directory was renamed";
+  EXPECT_FALSE(RemoveDirectoryW(L"HOST")) << "a held directory was removed";
+  platform::FileHandle file = platform::create_anew(platform::Location(held, "A.TXT"), "A.TXT");
+  platform::write_all(file, "a", "A.TXT");
+  platform::close_written(file, "A.TXT");
+  EXPECT_EQ(read_file("HOST/A.TXT"), "a");
+}
+
 TEST(Win32LockFile, IsHeldWithoutSharingAndStaysOnceLetGo) {
   TempDirectory directory;
   {

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -34,6 +35,11 @@ std::vector<int> uploads_to(const std::vector<Conference>& conferences, int coun
 
 // Upload log lines, one per conference number given, a minute apart from `first_minute` on.
 std::string upload_log(const std::vector<int>& conferences, int first_minute = 0);
+
+// Writes `before`, then `gap` NUL bytes as a hole, then `after`: a big file that costs no disk
+// and is read quickly.
+void write_sparse_file(const std::filesystem::path& path, std::string_view before,
+                       std::uint64_t gap, std::string_view after);
 
 // The two ways a chart file is made, for tests that take both: behind a pre-file (joined into a
 // temporary file renamed over it) and alone (KORVANIX.DEL renamed over it).

@@ -36,20 +36,6 @@ constexpr long memory_bound_kib = 16 * 1024;
 Launch measured(Launch launch) { return launch; }
 #endif
 
-// Writes `before`, then `gap` NUL bytes as a hole, then `after`.
-void write_sparse_file(const std::filesystem::path& path, std::string_view before,
-                       std::uint64_t gap, std::string_view after) {
-  const int descriptor = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  ASSERT_GE(descriptor, 0) << path;
-  const auto after_at = static_cast<off_t>(before.size() + gap);
-  const bool written =
-      ::pwrite(descriptor, before.data(), before.size(), 0) == static_cast<ssize_t>(before.size()) &&
-      ::ftruncate(descriptor, after_at) == 0 &&
-      ::pwrite(descriptor, after.data(), after.size(), after_at) == static_cast<ssize_t>(after.size());
-  ::close(descriptor);
-  ASSERT_TRUE(written) << path;
-}
-
 // The files a run changes: the chart files and the work file, read without the big inputs.
 std::string charts_and_work_file(const Board& board) {
   std::string files;

@@ -145,8 +145,9 @@ TEST_F(RunsAtOnce, ARunWaitsForTheHolderOfEitherDirectoryBeforeItWritesAnything)
     Process process(generator(), Process::Output::captured);
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
     EXPECT_FALSE(has_ended(process.pid())) << "the run did not wait for the lock's holder";
-    EXPECT_EQ(differences(with_changes(before, {board_lock_file_made, host_lock_file_made}), tree()),
-              "");
+    const Snapshot with_lock_files =
+        with_changes(before, {board_lock_file_made, host_lock_file_made});
+    EXPECT_EQ(differences(with_lock_files, tree()), "");
     holder.reset();
     const Ending ending = process.wait();
     EXPECT_EQ(ending.exit_code, 0) << ending.err;

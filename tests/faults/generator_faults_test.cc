@@ -69,7 +69,9 @@ void expect_the_error_and_nothing_changed(const StartFault& fault, FilePermissio
   std::vector<std::pair<std::string, std::optional<std::string>>> changes;
   if (fault.lock_files != LockFiles::none) changes.push_back(board_lock_file_made);
   if (fault.lock_files == LockFiles::both) changes.push_back(host_lock_file_made);
-  if (fault.work_file != WorkFile::untouched) changes.emplace_back("host/KORVANIX.TMP", new_work_file);
+  if (fault.work_file != WorkFile::untouched) {
+    changes.emplace_back("host/KORVANIX.TMP", new_work_file);
+  }
   EXPECT_EQ(differences(with_changes(before, changes), b.tree()), "");
 }
 

@@ -169,13 +169,15 @@ TEST(LockFileFaults, AnythingButARegularFileAtItsNameEndsTheRunBeforeAnythingIsW
          write_file(target, "someone else's file\n");
          std::filesystem::create_symlink(target, at);
        }},
-      {"a dangling link", [](auto& at, auto& target) { std::filesystem::create_symlink(target, at); }},
+      {"a dangling link",
+       [](auto& at, auto& target) { std::filesystem::create_symlink(target, at); }},
       {"a FIFO", [](auto& at, auto&) { testing::make_fifo(at); }},
       {"a directory", [](auto& at, auto&) { std::filesystem::create_directory(at); }},
   };
   for (const bool in_host : {false, true}) {
     for (const LockFileEntry& entry : entries) {
-      SCOPED_TRACE(std::string(entry.what) + (in_host ? " in the host directory" : " in the board"));
+      SCOPED_TRACE(std::string(entry.what) +
+                   (in_host ? " in the host directory" : " in the board"));
       const Board b;
       const std::filesystem::path at = (in_host ? b.host : b.board) / "KORVANIX.LCK";
       const std::filesystem::path target = b.root.path() / "target";
@@ -185,8 +187,8 @@ TEST(LockFileFaults, AnythingButARegularFileAtItsNameEndsTheRunBeforeAnythingIsW
       const Ending ending = run(b.generator());
       EXPECT_EQ(ending.exit_code, 255);
       EXPECT_EQ(ending.out, "");
-      EXPECT_EQ(ending.err, "Path/File access error\n" +
-                                (in_host ? host_dos_name(b, "KORVANIX.LCK") : "KORVANIX.LCK") + "\n");
+      const std::string lock_file = in_host ? host_dos_name(b, "KORVANIX.LCK") : "KORVANIX.LCK";
+      EXPECT_EQ(ending.err, "Path/File access error\n" + lock_file + "\n");
       EXPECT_EQ(std::filesystem::symlink_status(at).type(), kind);
       if (target_existed) {
         EXPECT_EQ(testing::read_file(target), "someone else's file\n");

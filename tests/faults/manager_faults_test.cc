@@ -148,7 +148,8 @@ TEST_F(ManagerSave, InAReadOnlyDirectoryIsReportedAndKeepsTheOldFile) {
     GTEST_SKIP() << "running as root without CAP_SETPCAP: a child cannot give up the "
                     "capabilities that pass over file permissions";
   }
-  for (const char* report : {"Permission denied\r\nKORVANIX.LCK", "Permission denied\r\nKORVANIX.CFG"}) {
+  for (const char* report :
+       {"Permission denied\r\nKORVANIX.LCK", "Permission denied\r\nKORVANIX.CFG"}) {
     SCOPED_TRACE(report);
     std::filesystem::permissions(board, std::filesystem::perms(0555));
     const Snapshot before = tree();
@@ -222,8 +223,8 @@ TEST_F(ManagerSave, KilledWhileSavingLeavesTheOldFileOrTheNewOne) {
   EXPECT_GT(tally.reads, 0);
   EXPECT_EQ(tally.missing, 0);
   EXPECT_EQ(tally.unexpected, 0) << "a partial KORVANIX.CFG was read:\n" << tally.first_unexpected;
-  // After a save that is let end, nothing but the file, its lock file and the pre-file is left: the temporary
-  // file of a stopped save is the one the next save writes and renames away.
+  // After a save that is let end, nothing but the file, its lock file and the pre-file is left:
+  // the temporary file of a stopped save is the one the next save writes and renames away.
   EXPECT_EQ(save_with_list_mode('2'), files[2]);
   std::vector<std::string> names;
   for (const auto& entry : std::filesystem::directory_iterator(board)) {

@@ -132,7 +132,8 @@ cmp -s "$scratch/expected.cfg" "$scratch/edit/board/KORVANIX.CFG" || {
 keys edit x
 [ "$(exit_status edit)" = 0 ] || fail "X did not end korvacfg with exit status 0"
 # The saves' lock file stays, empty; nothing else is left.
-[ "$(ls "$scratch/edit/board" | tr '\n' ' ')" = "KORVANIX.CFG KORVANIX.LCK " ] && ! [ -s "$scratch/edit/board/KORVANIX.LCK" ] ||
+[ "$(ls "$scratch/edit/board" | tr '\n' ' ')" = "KORVANIX.CFG KORVANIX.LCK " ] &&
+  ! [ -s "$scratch/edit/board/KORVANIX.LCK" ] ||
   fail "files left behind: $(ls "$scratch/edit/board")"
 
 # A terminal of 24 rows: a message and exit status 1 before any file is touched.

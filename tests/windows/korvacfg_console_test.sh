@@ -95,7 +95,8 @@ grep -aqx "CON_NAM  =$(printf '\216')rger?$(printf '\r')" "$scratch/edit/board/K
 keys edit x
 [ "$(exit_status edit)" = 0 ] || fail "X did not end korvacfg with exit status 0"
 # The saves' lock file stays, empty; nothing else is left.
-[ "$(ls "$scratch/edit/board" | tr '\n' ' ')" = "KORVANIX.CFG KORVANIX.LCK " ] && ! [ -s "$scratch/edit/board/KORVANIX.LCK" ] ||
+[ "$(ls "$scratch/edit/board" | tr '\n' ' ')" = "KORVANIX.CFG KORVANIX.LCK " ] &&
+  ! [ -s "$scratch/edit/board/KORVANIX.LCK" ] ||
   fail "files left behind: $(ls "$scratch/edit/board")"
 
 prepare small
