@@ -149,8 +149,7 @@ void close_written(FileHandle& file, std::string_view dos_name);
 // Renames `from` over `to` in one step, so a reader sees the old file or the new one; an entry at
 // `to` that is a link is itself replaced. A failure is reported as creating `to_dos_name`, and
 // `from` stays.
-void rename_over(const Location& from, const Location& to,
-                 std::string_view to_dos_name);
+void rename_over(const Location& from, const Location& to, std::string_view to_dos_name);
 
 // Whether remove_entry found something to remove.
 enum class Removal { removed, absent };
