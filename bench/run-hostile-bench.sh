@@ -10,7 +10,7 @@ huge=${1:-64}
 # KORVANIX_BUILD_DIR names another build directory; only korvanix is built there.
 build_dir=${KORVANIX_BUILD_DIR:-"$root/build-bench"}
 cmake -S "$root" -B "$build_dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKORVANIX_WERROR=ON >/dev/null
-cmake --build "$build_dir" -j "$(nproc)" --target korvanix >/dev/null
+cmake --build "$build_dir" -j "${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}" --target korvanix >/dev/null
 korvanix="$build_dir/generator/korvanix"
 scratch=$(mktemp -d "${TMPDIR:-/tmp}/korvanix-hostile.XXXXXX")
 trap 'rm -rf "$scratch"' EXIT

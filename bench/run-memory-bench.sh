@@ -7,7 +7,7 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build_dir=${KORVANIX_BUILD_DIR:-"$root/build-bench"}
 cmake -S "$root" -B "$build_dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKORVANIX_WERROR=ON >/dev/null
-cmake --build "$build_dir" -j "$(nproc)" --target korvanix korvacfg >/dev/null
+cmake --build "$build_dir" -j "${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}" --target korvanix korvacfg >/dev/null
 scratch=$(mktemp -d "${TMPDIR:-/tmp}/korvanix-memory.XXXXXX")
 trap 'rm -rf "$scratch"' EXIT
 python3 "$root/bench/measure-memory.py" "$build_dir/generator/korvanix" \

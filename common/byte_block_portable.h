@@ -14,10 +14,12 @@ class ByteBlock {
   // Looks at the `size` bytes from `bytes`.
   explicit ByteBlock(const char* bytes) { std::memcpy(bytes_, bytes, size); }
 
-  std::uint32_t equal(char c) const {
+  // The bytes equal to any of `c`.
+  template <class... Bytes>
+  std::uint32_t equal(Bytes... c) const {
     std::uint32_t mask = 0;
     for (std::size_t at = 0; at < size; ++at) {
-      mask |= static_cast<std::uint32_t>(bytes_[at] == c) << at;
+      mask |= static_cast<std::uint32_t>(((bytes_[at] == c) || ...)) << at;
     }
     return mask;
   }

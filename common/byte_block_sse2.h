@@ -16,8 +16,11 @@ class ByteBlock {
   explicit ByteBlock(const char* bytes)
       : bytes_(_mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes))) {}
 
-  std::uint32_t equal(char c) const {
-    return static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes_, _mm_set1_epi8(c))));
+  // The bytes equal to any of `c`, all compared before the one mask is taken.
+  template <class... Bytes>
+  std::uint32_t equal(Bytes... c) const {
+    const __m128i matches = (_mm_cmpeq_epi8(bytes_, _mm_set1_epi8(c)) | ...);
+    return static_cast<std::uint32_t>(_mm_movemask_epi8(matches));
   }
 
  private:

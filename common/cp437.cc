@@ -78,12 +78,6 @@ std::optional<Decoded> decode_utf8(std::string_view text) {
   return Decoded{code_point, size};
 }
 
-// The bytes that a caller's terminal or our own text reader does something with instead of
-// showing a glyph: BEL to CR, the end-of-file mark, ESC and DEL.
-bool acted_on(unsigned char byte) {
-  return (byte >= 0x07 && byte <= 0x0D) || byte == 0x1A || byte == 0x1B || byte == 0x7F;
-}
-
 }  // namespace
 
 char32_t cp437_to_unicode(unsigned char byte) { return glyphs[byte]; }
@@ -96,6 +90,12 @@ std::optional<unsigned char> unicode_to_cp437(char32_t code_point) {
   return std::nullopt;
 }
 
+char text_byte_of(char32_t character) {
+  if (character < 0x20) return '?';
+  const auto byte = unicode_to_cp437(character);
+  return byte && !terminal_acts_on(*byte) ? static_cast<char>(*byte) : '?';
+}
+
 std::string utf8_to_cp437(std::string_view utf8) {
   std::string bytes;
   for (std::size_t at = 0; at < utf8.size();) {
@@ -106,9 +106,7 @@ std::string utf8_to_cp437(std::string_view utf8) {
       continue;
     }
     at += decoded->size;
-    const auto byte =
-        decoded->code_point < 0x20 ? std::nullopt : unicode_to_cp437(decoded->code_point);
-    bytes += byte && !acted_on(*byte) ? static_cast<char>(*byte) : '?';
+    bytes += text_byte_of(decoded->code_point);
   }
   return bytes;
 }

@@ -17,15 +17,25 @@ char32_t cp437_to_unicode(unsigned char byte);
 // character keeps its code. U+0020 gives 0x20, never 0x00.
 std::optional<unsigned char> unicode_to_cp437(char32_t code_point);
 
+// Whether a terminal, or the programs' own text reader, acts on `byte` instead of showing its
+// glyph: BEL to CR (0x07-0x0D), the end-of-file mark 0x1A, ESC and DEL.
+constexpr bool terminal_acts_on(unsigned char byte) {
+  return (byte >= 0x07 && byte <= 0x0D) || byte == 0x1A || byte == 0x1B || byte == 0x7F;
+}
+
+// The byte that `character`, typed on a keyboard or given as text, becomes in the files: the byte
+// whose glyph the screen shows for it, the glyphs of the control range included (☺ is 0x01, ►
+// 0x10). "?" for a character the code page lacks, for a control character (below U+0020, and
+// U+007F) and for the glyph of a byte that a terminal acts on (→ would be 0x1A, ◙ LF, ← ESC).
+char text_byte_of(char32_t character);
+
 // The UTF-8 bytes of `code_point`; a surrogate or a value above U+10FFFF, which UTF-8 cannot
 // carry, gives the replacement character U+FFFD.
 std::string utf8_encode(char32_t code_point);
 
-// UTF-8 text as code page 437 bytes, one byte per character, so a text typed on a Linux host can
-// stand in a chart. "?" stands for a character the code page lacks, a control character below
-// U+0020, a character whose byte a terminal or a text reader acts on (a glyph such as the arrow
-// that is the byte ESC, or the one that is the end-of-file mark 0x1A, and DEL), and each byte of
-// a sequence that is not valid UTF-8 (an overlong form, a surrogate, a cut sequence).
+// UTF-8 text as code page 437 bytes, one byte per character (text_byte_of), so a text set on a
+// Linux host can stand in a chart; "?" also stands for each byte of a sequence that is not valid
+// UTF-8 (an overlong form, a surrogate, a cut sequence).
 std::string utf8_to_cp437(std::string_view utf8);
 inline constexpr char32_t replacement_character = 0xFFFD;
 

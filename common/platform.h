@@ -151,6 +151,25 @@ void close_written(FileHandle& file, std::string_view dos_name);
 // `from` stays.
 void rename_over(const Location& from, const Location& to, std::string_view to_dos_name);
 
+// The regular file at a name, open to read, and its size when it was opened.
+struct RegularFile {
+  FileHandle file;
+  std::uint64_t size = 0;
+};
+
+// Opens the entry at `path` itself to read, never through a link and without waiting: nullopt
+// when it is anything but a regular file (a link, a directory, a FIFO, a device) or nothing, or
+// cannot be opened.
+std::optional<RegularFile> open_regular_file_itself(const Location& path);
+
+// Gives `replacement`, a file made anew to be renamed over the entry at `replaced`, the
+// permission bits (0777) of the regular file there, so a chart that the sysop set to 0640 stays
+// 0640. A link there is not followed and gives nothing, nor does an absent file: the new file
+// keeps the mode it was made with. A failure is reported as creating `dos_name`. Windows files
+// have no permission bits; there a read-only file at `replaced` refuses the rename instead.
+void keep_permissions(const Location& replaced, const FileHandle& replacement,
+                      std::string_view dos_name);
+
 // Whether remove_entry found something to remove.
 enum class Removal { removed, absent };
 

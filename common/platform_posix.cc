@@ -168,6 +168,28 @@ void rename_over(const Location& from, const Location& to, std::string_view to_d
   }
 }
 
+std::optional<RegularFile> open_regular_file_itself(const Location& path) {
+  // Looked at first, so that a device at the name is never opened.
+  struct stat status {};
+  if (!stat_of(path, status, AT_SYMLINK_NOFOLLOW) || !S_ISREG(status.st_mode)) return std::nullopt;
+  const int descriptor =
+      open_retrying(path, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (descriptor < 0) return std::nullopt;
+  RegularFile opened{FileHandle(descriptor), 0};
+  if (::fstat(descriptor, &status) != 0 || !S_ISREG(status.st_mode)) return std::nullopt;
+  opened.size = static_cast<std::uint64_t>(status.st_size);
+  return opened;
+}
+
+void keep_permissions(const Location& replaced, const FileHandle& replacement,
+                      std::string_view dos_name) {
+  struct stat status {};
+  if (!stat_of(replaced, status, AT_SYMLINK_NOFOLLOW) || !S_ISREG(status.st_mode)) return;
+  if (::fchmod(descriptor_of(replacement), status.st_mode & 0777) != 0) {
+    throw file_error(last_error(), FileAccess::create, dos_name);
+  }
+}
+
 Removal remove_entry(const Location& path, std::string_view dos_name) {
   if (::unlinkat(directory_of(path), name_of(path), 0) == 0) return Removal::removed;
   if (errno == ENOENT) return Removal::absent;

@@ -301,6 +301,26 @@ void rename_over(const Location& from_location, const Location& to_location,
   }
 }
 
+std::optional<RegularFile> open_regular_file_itself(const Location& location) {
+  const std::filesystem::path path = path_of(location);
+  // Opening the reparse point opens a link itself, which then shows as one and is not read.
+  const HANDLE handle = CreateFileW(path.c_str(), GENERIC_READ,
+                                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                    OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+  if (handle == INVALID_HANDLE_VALUE) return std::nullopt;
+  RegularFile opened{owned(handle), 0};
+  BY_HANDLE_FILE_INFORMATION information{};
+  if (GetFileType(handle) != FILE_TYPE_DISK || !GetFileInformationByHandle(handle, &information) ||
+      (information.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)) != 0) {
+    return std::nullopt;
+  }
+  opened.size = (static_cast<std::uint64_t>(information.nFileSizeHigh) << 32) | information.nFileSizeLow;
+  return opened;
+}
+
+// Windows files have no permission bits to keep.
+void keep_permissions(const Location&, const FileHandle&, std::string_view) {}
+
 Removal remove_entry(const Location& location, std::string_view dos_name) {
   const std::filesystem::path path = path_of(location);
   const DWORD attributes = GetFileAttributesW(path.c_str());

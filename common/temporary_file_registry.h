@@ -13,7 +13,7 @@
 namespace korvanix::platform {
 
 // `path_room` is the longest path the system's file calls open, in native characters; a run has
-// at most a chart's temporary file and KORVANIX.DEL open at once, so a few slots are enough.
+// at most one temporary file at once, so a few slots are enough.
 template <std::size_t path_room>
 class TemporaryFileRegistry {
  public:

@@ -1,6 +1,7 @@
 #pragma once
 // Text files as both programs see them. Reading: only a regular file is read (after links), a
-// line ends at CR LF, LF or CR, the last line may lack one, and a byte 0x1A ends the file.
+// line ends at CR LF, LF or CR, the last line may lack one, and a byte 0x1A ends the file (the
+// line reader itself is line_reader.h).
 // Writing: every file is made anew, never through a link; every line ends with CR LF and no 0x1A
 // is written. Every failure is a RunTimeError naming the file by its DOS name.
 
@@ -14,23 +15,16 @@
 #include <variant>
 #include <vector>
 
+#include "line_reader.h"
 #include "platform.h"
 #include "run_time_error.h"
 
 namespace korvanix {
 
-inline constexpr char end_of_file_mark = '\x1A';
 inline constexpr std::string_view line_end = "\r\n";
 
 // The lines of `content`, read as a text file is read.
 std::vector<std::string> split_text_lines(std::string_view content);
-
-// The longest line a reader gives; what it does with a longer one is LongLine.
-inline constexpr std::size_t longest_text_line = 65536;
-
-// A line of more than longest_text_line bytes (its line end not counted) is left out whole, or
-// given as its first longest_text_line bytes. Either way it is read through in pieces.
-enum class LongLine { skip, cut };
 
 // Opens `dos_name` to read without waiting for anything. The error that opening gives ("File not
 // found", "Permission denied", ...) when it cannot be opened, a name that can name no file
@@ -38,41 +32,8 @@ enum class LongLine { skip, cut };
 // device or a socket.
 std::variant<platform::ReadableFile, RunTimeError> open_regular_file(std::string_view dos_name);
 
-// Reads a text file line by line with a bounded buffer, so a file of any size and content costs
-// at most a buffer and one line of longest_text_line bytes in memory.
-class TextLineReader {
- public:
-  // Opens `dos_name` for reading; the error of open_regular_file when it cannot be.
-  TextLineReader(std::string_view dos_name, LongLine long_line);
-  // Reads `file`, opened by open_regular_file, which `dos_name` names in reports.
-  TextLineReader(std::string_view dos_name, platform::FileHandle file, LongLine long_line);
-  ~TextLineReader();
-  TextLineReader(const TextLineReader&) = delete;
-  TextLineReader& operator=(const TextLineReader&) = delete;
-
-  // Reads the next line into `line`, without its line end; false at the end of the file.
-  bool read_line(std::string& line);
-  // As above, without a copy: `line` views the reader's buffer until the next call.
-  bool read_line(std::string_view& line);
-  // Where in the file the line read last starts.
-  std::uint64_t line_offset() const { return line_offset_; }
-
- private:
-  bool fill();
-  void keep(const char* piece, std::size_t size, bool& overlong);
-
-  std::string dos_name_;
-  LongLine long_line_;
-  platform::FileHandle file_;
-  std::vector<char> buffer_;
-  std::size_t begin_ = 0;
-  std::size_t end_ = 0;
-  std::uint64_t buffer_offset_ = 0;  // where in the file the buffer's bytes start
-  std::uint64_t line_offset_ = 0;
-  bool at_end_ = false;
-  bool skip_line_feed_ = false;
-  std::string carry_;  // a line that runs across a refill of the buffer, at most its first bytes
-};
+// The file that open_regular_file opens, to read; its error is thrown.
+platform::FileHandle open_for_reading(std::string_view dos_name);
 
 // The `size` bytes of the file `dos_name` from `offset` on; "Input past end of file" when the
 // file ends before them.
@@ -116,6 +77,11 @@ class OutputFile {
   std::uint64_t buffered_offset() const { return written_; }
   // Flushes and closes; an error that shows only now (a full disk) is reported here.
   void close();
+  // Gives the file the permission bits of the regular file at `replaced`, which it is made to
+  // replace (platform::keep_permissions).
+  void keep_permissions_of(const platform::Location& replaced) {
+    platform::keep_permissions(replaced, file_, dos_name_);
+  }
 
  private:
   void flush();
@@ -135,26 +101,50 @@ class OutputFile {
 // over KORVANIX.005 once it is whole.
 inline constexpr std::string_view temporary_file_suffix = ".korvanix-new";
 
-// Replaces the file `dos_name` with `bytes` so that a reader sees the old file or the new one,
-// never a part: the bytes go to a temporary file in the same directory (the file's name and
-// ".korvanix-new"), which is then renamed over it. The temporary file is registered for removal
-// by a termination signal, and removed when anything fails.
-void replace_file_atomically(std::string_view dos_name, std::string_view bytes);
+// The temporary file behind one replaced file, so that a reader sees the old file or the new one,
+// never a part: the file's name and ".korvanix-new", in the same directory, renamed over the file
+// once it is whole. It is registered for removal by a termination signal while the object lives,
+// made anew at the first call of file() with the permission bits of the regular file it replaces,
+// and removed when the object goes without commit(): after a failure, or when the caller keeps the
+// old file after all.
+class FileReplacement {
+ public:
+  // For the file at `target`, which `dos_name` names in reports.
+  FileReplacement(const platform::Location& target, std::string_view dos_name);
+  ~FileReplacement();
+  FileReplacement(const FileReplacement&) = delete;
+  FileReplacement& operator=(const FileReplacement&) = delete;
 
-// As above, with the content that `write` puts into the temporary file, so a file of any size
-// needs no more memory than the writer's buffer.
-void replace_file_atomically(std::string_view dos_name,
-                             const std::function<void(OutputFile&)>& write);
+  // The temporary file, made at the first call.
+  OutputFile& file();
+  // Closes the temporary file (made empty when file() was not called) and renames it over the
+  // target.
+  void commit();
+
+ private:
+  platform::Location target_;
+  platform::Location temporary_;
+  std::string dos_name_;
+  platform::RegisteredTemporaryFile registered_;
+  std::optional<OutputFile> file_;
+  bool committed_ = false;
+};
+
+// Replaces the file `dos_name` with `bytes` through its FileReplacement: a reader sees the old
+// file or the new one, and the new one has the old one's permission bits. A failure is a
+// RunTimeError naming the file, with the old file as it was and no temporary file left.
+void replace_file_atomically(std::string_view dos_name, std::string_view bytes);
 
 // The error that opening `dos_name` for reading gives ("File not found", "Path not found", ...);
 // nullopt when it opens. A caller that reports an unreadable file and goes on asks this first.
 std::optional<RunTimeError> reading_error(std::string_view dos_name);
 
-// Appends the file `dos_name` to `out` as text files are joined: up to, not including, its first
-// 0x1A byte, or whole when it has none, through a bounded buffer. Gives the error that opening
-// it gives ("File not found", ...), with nothing appended, or nullopt once it is appended. A read
-// that fails later throws.
-std::optional<RunTimeError> append_readable_text_file(std::string_view dos_name, OutputFile& out);
+// Gives the file `dos_name` to `append` as text files are joined: up to, not including, its first
+// 0x1A byte, or whole when it has none, in pieces of a bounded buffer. Gives the error that
+// opening it gives ("File not found", ...), with nothing appended, or nullopt once it is
+// appended. A read that fails later throws.
+std::optional<RunTimeError> append_readable_text_file(
+    std::string_view dos_name, const std::function<void(std::string_view piece)>& append);
 
 // Deletes the file `dos_name`; "File not found" when there is none.
 void delete_file(std::string_view dos_name);

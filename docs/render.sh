@@ -2,10 +2,13 @@
 # Regenerates the pictures in docs/ from the current programs, so they never drift from them:
 #   demo-chart.png           the demo board's main chart as a caller's 80x25 screen shows it,
 #                            drawn from the real KORVANIX.000 by ansilove
+#   demo-page.png            the web page of that chart (korvaview --html), as headless Chromium
+#                            shows it, blink held still (reduced motion)
 #   korvacfg-main-screen.txt korvacfg's main screen for the demo board, captured from a real run
 #                            in an 80x25 tmux on a private socket
-# Installs the Debian packages it needs (the build's, ansilove, tmux) when one is missing, and
-# builds into the folder given, or else the programs alone into build-demo, as the demo does.
+# Installs the Debian packages it needs (the build's, ansilove, chromium, tmux) when one is
+# missing, and builds into the folder given, or else the programs alone into build-demo, as the
+# demo does.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 docs=$root/docs
@@ -14,7 +17,7 @@ if [ $# -gt 0 ]; then
 else
   build_dir=$root/build-demo build_options=(-DKORVANIX_BUILD_TESTS=OFF)
 fi
-"$root/scripts/install-packages.sh" ansilove tmux
+"$root/scripts/install-packages.sh" ansilove chromium tmux
 "$root/scripts/build.sh" "$build_dir" "${build_options[@]}"
 
 scratch=$(mktemp -d "${TMPDIR:-/tmp}/korvanix-render.XXXXXX")
@@ -29,6 +32,17 @@ cp -r "$root/examples/demo-board/." "$scratch/"
 (cd "$scratch/board" && vantrel="$scratch/host" "$build_dir/generator/korvanix" </dev/null >/dev/null)
 ansilove -q -t ans -o "$docs/demo-chart.png" "$scratch/board/KORVANIX.000"
 echo "Made $docs/demo-chart.png"
+
+# 80 columns and 25 rows of the page's monospace font, with its padding, fit the window.
+"$build_dir/viewer/korvaview" --html "$scratch/board/KORVANIX.000" >"$scratch/demo-page.html"
+sandbox=()
+[ "$(id -u)" -eq 0 ] && sandbox=(--no-sandbox)
+HOME=$scratch timeout 60 chromium --headless "${sandbox[@]}" --disable-gpu --no-first-run \
+  --disable-background-networking --disable-component-update --disable-sync \
+  --user-data-dir="$scratch/chromium" --force-prefers-reduced-motion --hide-scrollbars \
+  --window-size=800,500 --screenshot="$docs/demo-page.png" "file://$scratch/demo-page.html" \
+  2>"$scratch/chromium.log" || { cat "$scratch/chromium.log" >&2; exit 1; }
+echo "Made $docs/demo-page.png"
 
 korvacfg=$build_dir/manager/korvacfg
 if [ ! -x "$korvacfg" ]; then

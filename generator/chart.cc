@@ -115,12 +115,26 @@ std::string separator(char tee, char cross) {
          run_of('\xCD', 15) + "\xB9";
 }
 
+// Who wrote a cell's text: a caller, through the host's log, or the sysop.
+enum class Writer { caller, sysop };
+
+// Appends `value`. What the host logged is what callers typed, so each byte of theirs that a
+// terminal acts on (ESC above all) is written as "?", one for one.
+void append_text(std::string& row, std::string_view value, Writer writer) {
+  const std::size_t start = row.size();
+  row += value;
+  if (writer == Writer::sysop) return;
+  for (auto byte = row.begin() + static_cast<std::ptrdiff_t>(start); byte != row.end(); ++byte) {
+    if (terminal_acts_on(static_cast<unsigned char>(*byte))) *byte = '?';
+  }
+}
+
 void append_cell(std::string& row, std::string_view cell_colour, std::string_view value,
-                 std::size_t width) {
+                 std::size_t width, Writer writer) {
   row += colour::frame;
   row += " \xBA ";
   row += cell_colour;
-  row += value;
+  append_text(row, value, writer);
   row += padding(value, width);
 }
 
@@ -128,13 +142,14 @@ std::string entry_row(const ChartEntry& entry, const ConferenceNameTable& table)
   std::string row(colour::frame);
   row += "\xBA ";
   row += colour::date;
-  row += entry.date_text;
-  append_cell(row, colour::time, entry.time_text, 0);
-  append_cell(row, colour::uploader, entry.uploader_name, 19);
-  append_cell(row, colour::file, entry.file_name, 12);
-  append_cell(row, colour::conference_number, entry.conference_number_text, 3);
+  append_text(row, entry.date_text, Writer::caller);
+  append_cell(row, colour::time, entry.time_text, 0, Writer::caller);
+  append_cell(row, colour::uploader, entry.uploader_name, 19, Writer::caller);
+  append_cell(row, colour::file, entry.file_name, 12, Writer::caller);
+  append_cell(row, colour::conference_number, entry.conference_number_text, 3, Writer::caller);
   append_cell(row, colour::conference_name,
-              conference_name_of(numeric_value(entry.conference_number_text), table), 13);
+              conference_name_of(numeric_value(entry.conference_number_text), table), 13,
+              Writer::sysop);
   row += colour::frame;
   row += " \xBA";
   return row;

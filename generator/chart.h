@@ -42,7 +42,9 @@ std::string chart_heading_text(int list_number, const std::vector<double>& confe
                                std::string_view board_name);
 
 // The whole chart of `list_number`, every line ending in CR LF. Values longer than their cell are
-// written whole and push the rest of their row to the right.
+// written whole and push the rest of their row to the right. In an entry's date, time, uploader,
+// file name and conference number each byte that a terminal acts on (terminal_acts_on) is
+// written as "?"; the conference names are written as the configuration has them.
 std::string render_chart(int list_number, const ChartEntries& entries, const GeneratorConfig& config,
                          std::string_view board_name);
 

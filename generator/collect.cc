@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "dos_path.h"
+#include "line_reader.h"
 #include "text_file.h"
 #include "work_file_rings.h"
 #include "work_record.h"
@@ -36,12 +37,11 @@ class UploadLog {
   UploadLog(std::string_view dos_name, platform::FileHandle file)
       : reader_(dos_name, std::move(file), LongLine::skip) {}
 
-  // Moves to the next upload line of the log; false at its end.
-  bool advance() {
-    while (reader_.read_line(line_)) {
-      const auto markers = find_upload_markers(line_);
-      if (!markers) continue;
-      markers_ = *markers;
+  // Moves to the next upload line of the log; false at its end. The reader finds each line's
+  // end and its markers in one pass.
+  [[gnu::always_inline]] bool advance() {
+    while (reader_.read_line(line_, scan_)) {
+      if (!scan_.markers()) continue;
       key_ = std::nullopt;
       return true;
     }
@@ -49,18 +49,18 @@ class UploadLog {
   }
 
   std::string_view line() const { return line_; }
-  const UploadMarkers& markers() const { return markers_; }
+  const UploadMarkers& markers() const { return *scan_.markers(); }
 
   // The sort key of the record, found when first asked for: a single log needs none.
   double key() {
-    if (!key_) key_ = upload_sort_key(line_, markers_);
+    if (!key_) key_ = upload_sort_key(line_, markers());
     return *key_;
   }
 
  private:
   TextLineReader reader_;
+  UploadLineScan scan_;
   std::string_view line_;
-  UploadMarkers markers_{};
   std::optional<double> key_;
 };
 

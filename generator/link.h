@@ -1,8 +1,7 @@
 #pragma once
-// Chart files and the linking step: the pre-files, then the chart in KORVANIX.DEL, joined into
-// the list's chart file in the current directory.
+// Chart files and the linking step: the pre-files, then the chart, joined into the list's chart
+// file in the current directory. A chart file that holds the joined bytes already is left alone.
 
-#include <filesystem>
 #include <iosfwd>
 #include <span>
 #include <string>
@@ -21,34 +20,38 @@ inline constexpr int no_chart_list_number = -2;
 // KORVANIX.200, KORVANIX.0-2 for -2.
 std::string chart_file_name(int list_number);
 
-// What is joined, in order: the first of the configured `pre_files` as stored (even when empty),
-// every later non-empty one, then KORVANIX.DEL.
-std::vector<std::string> link_sources(std::span<const std::string> pre_files);
+// The pre-files joined in front of a chart, in order: the first of the configured `pre_files` as
+// stored (even when empty), then every later non-empty one.
+std::vector<std::string> pre_file_sources(std::span<const std::string> pre_files);
 
-// The linking step. When KORVANIX.DEL is a file, the sources are joined (each up to its first
-// 0x1A) into the chart file, which is replaced as a whole, and KORVANIX.DEL is deleted. A source
-// that cannot be read is reported on `diagnostics` as "File not found - NAME" (or the matching
-// error) and left out. Without KORVANIX.DEL nothing happens.
+// The linking step of a run that makes no chart. When KORVANIX.DEL is a file (one left there from
+// outside the run), the pre-files and then KORVANIX.DEL are joined, each up to its first 0x1A,
+// into the chart file of `list_number` (update_file: left alone when it holds those bytes
+// already), and KORVANIX.DEL is deleted. A source that cannot be read is reported on
+// `diagnostics` as "File not found - NAME" (or the matching error) and left out. Without
+// KORVANIX.DEL nothing happens.
 void link_chart(int list_number, std::span<const std::string> pre_files,
                 std::ostream& diagnostics);
 
-// The chart files of one list loop, in the current directory. KORVANIX.DEL is looked up once,
-// and the directory is read once for the spellings of the chart files: while the loop runs,
-// nothing but the loop itself makes files there.
+// The chart files of one list loop, in the current directory. The directory is read once for the
+// spellings of the chart files: while the loop runs, nothing but the loop itself makes files
+// there.
 class ChartFiles {
  public:
   ChartFiles();
 
-  // Writes a list's rendered `chart` into KORVANIX.DEL, made anew, and runs the linking step.
-  // When the chart is all that is joined (no pre-files), that file itself is renamed over the
-  // chart file: the chart file then holds the chart and KORVANIX.DEL is gone, as after joining
-  // it alone into a temporary file and deleting it. KORVANIX.DEL is registered for removal by a
-  // termination signal until then.
+  // Makes a list's chart file: the pre-files as the linking step joins them, then the rendered
+  // `chart` up to its first 0x1A, through update_file, so the joined bytes are held in memory (or
+  // go through the chart file's own temporary file) and no KORVANIX.DEL is written, and a chart
+  // file that holds them already is left as it is. An unreadable pre-file is reported as
+  // link_chart reports it. The first call removes a KORVANIX.DEL left from outside the run (a
+  // link itself, not its target); one that cannot be removed, such as a directory, is a
+  // RunTimeError naming it.
   void make(int list_number, std::string_view chart, std::span<const std::string> pre_files,
             std::ostream& diagnostics);
 
  private:
-  platform::Location temporary_chart_;
+  bool temporary_chart_removed_ = false;
   DirectoryIndex current_directory_;
 };
 

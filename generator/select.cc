@@ -10,8 +10,7 @@ namespace korvanix {
 
 namespace {
 
-constexpr int no_ring = -1;
-constexpr std::size_t uploader_name_column = conference_field_width + stamp_width + 1;
+constexpr std::size_t record_name_column = conference_field_width + stamp_width + 1;
 
 std::string date_text_of(std::string_view record) {
   return std::string(columns(record, 8, 2)) + "-" + std::string(columns(record, 6, 2)) + "-" +
@@ -57,7 +56,7 @@ ChartEntry split_chart_entry(std::string_view record_line) {
   ChartEntry entry;
   entry.date_text = date_text_of(record_line);
   entry.time_text = time_text_of(record_line);
-  const std::string_view after_stamp = columns(record_line, uploader_name_column);
+  const std::string_view after_stamp = columns(record_line, record_name_column);
   const std::size_t separator = after_stamp.find(work_record_separator);
   entry.uploader_name = std::string(after_stamp.substr(0, separator));
   if (separator != std::string_view::npos) entry.file_name = after_stamp.substr(separator + 1);
@@ -88,29 +87,14 @@ LatestUploads::LatestUploads(const std::vector<int>& list_numbers,
 
 namespace {
 
-inline int advance(int& position) {
-  const int slot = position;
-  position = position + 1 == chart_rows ? 0 : position + 1;
-  return slot;
-}
-
 constexpr std::size_t ordering_fields = conference_field_width + stamp_width;
 
 }  // namespace
 
-inline LatestUploads::RingsOfRecord LatestUploads::rings_of(std::string_view record_line) const {
-  const auto conference = record_conference_index(record_line);
-  if (!conference || !named_[static_cast<std::size_t>(conference->index)]) {
-    return {no_ring, no_ring};
-  }
-  if (!conference->exact || conference->index == main_list_number) return {main_ring_, no_ring};
-  return {main_ring_, ring_of_list_[static_cast<std::size_t>(conference->index)]};
-}
-
 inline void LatestUploads::copy_into(int ring_index, std::string_view record_line,
                                      std::optional<std::uint64_t> offset) {
   const auto ring = static_cast<std::size_t>(ring_index);
-  const int slot = advance(states_[ring].position);
+  const int slot = next_slot(states_[ring].position);
   const auto at = static_cast<std::size_t>(slot);
   const bool long_record = offset && record_line.size() > longest_kept_record;
   kept_[ring][at].assign(long_record ? record_line.substr(0, ordering_fields) : record_line);
@@ -120,7 +104,7 @@ inline void LatestUploads::copy_into(int ring_index, std::string_view record_lin
 
 void LatestUploads::copy_into_rings(std::string_view record_line,
                                     std::optional<std::uint64_t> offset) {
-  const RingsOfRecord rings = rings_of(record_line);
+  const RingsOfRecord rings = rings_of(record_conference_index(record_line));
   if (rings.main != no_ring) copy_into(rings.main, record_line, offset);
   if (rings.single != no_ring) copy_into(rings.single, record_line, offset);
 }
@@ -129,20 +113,6 @@ void LatestUploads::take(std::string_view record_line) { copy_into_rings(record_
 
 void LatestUploads::take(std::string_view record_line, std::uint64_t offset) {
   copy_into_rings(record_line, offset);
-}
-
-inline void LatestUploads::view_in(int ring_index, std::string_view record_line) {
-  const auto ring = static_cast<std::size_t>(ring_index);
-  RingState& state = states_[ring];
-  const int slot = advance(state.position);
-  viewed_[ring][static_cast<std::size_t>(slot)] = record_line;
-  state.in_place |= 1u << slot;
-}
-
-void LatestUploads::take_in_place(std::string_view record_line) {
-  const RingsOfRecord rings = rings_of(record_line);
-  if (rings.main != no_ring) view_in(rings.main, record_line);
-  if (rings.single != no_ring) view_in(rings.single, record_line);
 }
 
 void LatestUploads::keep_records(const char* buffer_start, std::uint64_t buffer_offset) {

@@ -74,9 +74,15 @@ class LatestUploads {
 
  private:
   friend class WorkFileRings;
-  // Takes the record without copying it: the slot views it where it stands in the work file's
-  // buffer, until keep_records.
-  void take_in_place(std::string_view record_line);
+  // Takes the record, whose conference index (record_conference_index) its writer already
+  // knows, without copying it: the slot views it where it stands in the work file's buffer,
+  // until keep_records. Inline, for the collection loop.
+  [[gnu::always_inline]] void take_in_place(std::string_view record_line,
+                                            std::optional<ConferenceIndex> conference) {
+    const RingsOfRecord rings = rings_of(conference);
+    if (rings.main != no_ring) view_in(rings.main, record_line);
+    if (rings.single != no_ring) view_in(rings.single, record_line);
+  }
   // Copies what the slots still view of the buffer whose first byte `buffer_start` is at
   // `buffer_offset` in the work file: of a record longer than longest_kept_record only the
   // fields that order it, and its place.
@@ -126,11 +132,30 @@ class LatestUploads {
     int main;
     int single;
   };
-  RingsOfRecord rings_of(std::string_view record_line) const;
+  static constexpr int no_ring = -1;
+  RingsOfRecord rings_of(std::optional<ConferenceIndex> conference) const {
+    if (!conference || !named_[static_cast<std::size_t>(conference->index)]) {
+      return {no_ring, no_ring};
+    }
+    if (!conference->exact || conference->index == main_list_number) return {main_ring_, no_ring};
+    return {main_ring_, ring_of_list_[static_cast<std::size_t>(conference->index)]};
+  }
+  // The slot of a ring that takes the next record, and moves the ring on.
+  static int next_slot(int& position) {
+    const int slot = position;
+    position = position + 1 == chart_rows ? 0 : position + 1;
+    return slot;
+  }
   void copy_into(int ring_index, std::string_view record_line,
                  std::optional<std::uint64_t> offset);
   void copy_into_rings(std::string_view record_line, std::optional<std::uint64_t> offset);
-  void view_in(int ring_index, std::string_view record_line);
+  void view_in(int ring_index, std::string_view record_line) {
+    const auto ring = static_cast<std::size_t>(ring_index);
+    RingState& state = states_[ring];
+    const int slot = next_slot(state.position);
+    viewed_[ring][static_cast<std::size_t>(slot)] = record_line;
+    state.in_place |= 1u << slot;
+  }
   std::string_view record_of(std::size_t ring, std::size_t slot) const;
 
   std::array<bool, highest_conference_number + 1> named_{};

@@ -22,8 +22,23 @@ class WorkFileRings {
                 std::size_t buffer_size, std::optional<LatestUploads> lists);
 
   // Writes the work record line of an upload line, with its line end, and gives the record to
-  // the rings, which view it in the buffer.
-  void write(std::string_view upload_line, const UploadMarkers& markers);
+  // the rings, which view it in the buffer; its conference is read from the line's own number,
+  // where the markers put it, never from the record just written. Inline, for the collection
+  // loop.
+  [[gnu::always_inline]] void write(std::string_view upload_line, const UploadMarkers& markers) {
+    const std::size_t size = work_record_size(markers);
+    const std::size_t line_size = size + line_end.size();
+    // The rings still view records in the buffer that this record's room would write out or
+    // move.
+    if (lists_ && !file_.extends_in_place(line_size)) keep_records();
+    char* const record = file_.extend(line_size);
+    write_work_record_line(upload_line, markers, record);
+    line_end.copy(record + size, line_end.size());
+    if (lists_) {
+      lists_->take_in_place(std::string_view(record, size),
+                            upload_conference_index(upload_line, markers));
+    }
+  }
 
   // Closes the work file and gives up the rings, each slot then holding its own copy (or the
   // place of a long record in the work file).

@@ -11,26 +11,16 @@
 #include <string_view>
 
 #include "config_tables.h"
+#include "upload_scan.h"
 
 namespace korvanix {
 
 inline constexpr char work_record_separator = '\xFF';
-inline constexpr std::size_t conference_field_width = 3;
 inline constexpr std::size_t stamp_width = 10;
 inline constexpr std::size_t uploader_name_limit = 21;
-
-// Where the markers of an upload line start, counted from 0: the first " up " and the first
-// "conf:". With the line they give all its parts, so a hot loop need not cut them out.
-struct UploadMarkers {
-  std::size_t upload;
-  std::size_t conference;
-  bool operator==(const UploadMarkers&) const = default;
-};
-
-// The markers of `line` when it is an upload line that keeps the layout: " up " at column 21 or
-// later, "conf:" at least 5 columns after it, and a conference number of at most 3 characters
-// (up to the first blank after "conf:", or the line end). nullopt for every other line.
-std::optional<UploadMarkers> find_upload_markers(std::string_view line);
+// Where the stamp's five pairs of digits stand in an upload line (columns 3-4, 6-7, 9-10, 12-13
+// and 15-16), year first; the layout makes the line at least 30 characters long.
+inline constexpr std::array<std::size_t, 5> stamp_indexes = {2, 5, 8, 11, 14};
 
 // The lengths of the uploader name (from column 21 up to the marker, at most 21 characters) and
 // of the file name (after the marker up to the character before "conf:") of an upload line.
@@ -45,7 +35,7 @@ inline std::size_t file_name_size(const UploadMarkers& markers) {
 
 // Copies `size` bytes. Records and their parts are mostly short, and these are copied in two
 // fixed-size moves that may overlap, without a call.
-inline void copy_bytes(char* to, const char* from, std::size_t size) {
+[[gnu::always_inline]] inline void copy_bytes(char* to, const char* from, std::size_t size) {
   const auto copy_ends = [&](auto piece) {
     std::memcpy(to, from, sizeof piece);
     std::memcpy(to + size - sizeof piece, from + size - sizeof piece, sizeof piece);
@@ -70,9 +60,33 @@ inline std::size_t work_record_size(const UploadMarkers& markers) {
          file_name_size(markers);
 }
 
-// Writes the work record line of the upload line `line`, whose markers find_upload_markers gave,
-// to the work_record_size(markers) bytes at `out`, for a writer that builds it in place.
-void write_work_record_line(std::string_view line, const UploadMarkers& markers, char* out);
+// Writes the work record line of the upload line `line`, whose markers scan_upload_line gave,
+// to the work_record_size(markers) bytes at `out`, for a writer that builds it in place. Inline,
+// as the scan is, for the collection loop.
+[[gnu::always_inline]] inline void write_work_record_line(std::string_view line,
+                                                           const UploadMarkers& markers,
+                                                           char* out) {
+  constexpr std::size_t name_index = uploader_name_column - 1;
+  const char* const at = line.data();
+  const char* const number = at + markers.conference + conference_marker.size();
+  const std::size_t number_size = markers.number_size;
+  static_assert(conference_field_width == 3);
+  out[0] = number_size > 0 ? number[0] : ' ';
+  out[1] = number_size > 1 ? number[1] : ' ';
+  out[2] = number_size > 2 ? number[2] : ' ';
+  out += conference_field_width;
+  std::memcpy(out, at + stamp_indexes[0], 2);
+  std::memcpy(out + 2, at + stamp_indexes[1], 2);
+  std::memcpy(out + 4, at + stamp_indexes[2], 2);
+  std::memcpy(out + 6, at + stamp_indexes[3], 2);
+  std::memcpy(out + 8, at + stamp_indexes[4], 2);
+  out += stamp_width;
+  const std::size_t name_size = uploader_name_size(markers);
+  copy_bytes(out, at + name_index, name_size);
+  out += name_size;
+  *out++ = work_record_separator;
+  copy_bytes(out, at + markers.upload + upload_marker.size(), file_name_size(markers));
+}
 
 // The value of a text of digits and blanks, the blanks skipped, which is its numeric value;
 // nullopt for any other text and for one over 15 characters, whose value may not be exact.
@@ -105,6 +119,29 @@ inline std::optional<ConferenceIndex> record_conference_index(std::string_view r
     return ConferenceIndex{static_cast<int>(*plain), true};
   }
   return general_conference_index(field);
+}
+
+// The index that record_conference_index gives the record of an upload line with these markers,
+// read from the line's own conference number (which holds no blank, as the padding of the field
+// is): the one look at those bytes after the scan found them.
+inline std::optional<ConferenceIndex> upload_conference_index(std::string_view line,
+                                                              const UploadMarkers& markers) {
+  // The markers put the number within the line.
+  const std::string_view number(line.data() + markers.conference + conference_marker.size(),
+                                markers.number_size);
+  const auto digit = [&number](std::size_t at) {
+    return static_cast<unsigned>(static_cast<unsigned char>(number[at]) - '0');
+  };
+  static_assert(conference_field_width == 3);
+  const std::size_t size = number.size();
+  const unsigned first = size > 0 ? digit(0) : 0;
+  const unsigned second = size > 1 ? digit(1) : 0;
+  const unsigned third = size > 2 ? digit(2) : 0;
+  if (first >= 10 || second >= 10 || third >= 10) return general_conference_index(number);
+  const unsigned value =
+      size == 3 ? first * 100 + second * 10 + third : size == 2 ? first * 10 + second : first;
+  if (value > highest_conference_number) return std::nullopt;
+  return ConferenceIndex{static_cast<int>(value), true};
 }
 
 // The sort key of a stamp, so a larger key is a later upload: its numeric value, and 10^10 more

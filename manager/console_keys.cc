@@ -1,7 +1,5 @@
 #include "console_keys.h"
 
-#include "cp437.h"
-
 namespace korvanix {
 
 namespace {
@@ -49,14 +47,10 @@ Key key_without_character(std::uint16_t code) {
 
 Key console_key(std::uint16_t virtual_key, char16_t character) {
   if (character == 0) return key_without_character(virtual_key);
-  if (character == u'\r' || character == u'\n') return enter_key();
-  if (character == 0x08 || character == 0x7F) return backspace_key();
-  if (character < 0x20) return control_key(static_cast<char>(character));
   // A character beyond the first plane comes as two surrogates, one key press: the first gives the
   // "?" that code page 437 lacking it gives, the second nothing.
   if (character >= 0xDC00 && character <= 0xDFFF) return {};
-  const auto byte = unicode_to_cp437(static_cast<char32_t>(character));
-  return character_key(static_cast<char>(byte.value_or('?')));
+  return typed_character_key(character);
 }
 
 }  // namespace korvanix

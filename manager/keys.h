@@ -3,6 +3,8 @@
 
 #include <string>
 
+#include "cp437.h"
+
 namespace korvanix {
 
 // PC scan codes of the keys without a character of their own.
@@ -41,6 +43,16 @@ inline Key backspace_key() { return {KeyKind::backspace, "\b"}; }
 inline Key control_key(char byte) { return {KeyKind::other, std::string(1, byte)}; }
 inline Key scan_code_key(unsigned char scan) {
   return {KeyKind::other, std::string{'\0', static_cast<char>(scan)}};
+}
+
+// The Key of a character that a keyboard gives: CR and LF are Enter, BS and DEL Backspace,
+// another control character a key without a character of its own, and any other character the
+// byte it becomes in the files (text_byte_of), "?" where it may not stand there.
+inline Key typed_character_key(char32_t character) {
+  if (character == U'\r' || character == U'\n') return enter_key();
+  if (character == 0x08 || character == 0x7F) return backspace_key();
+  if (character < 0x20) return control_key(static_cast<char>(character));
+  return character_key(text_byte_of(character));
 }
 
 // The keyboard, and the terminal it belongs to. next_key shows the screen as it stands and waits

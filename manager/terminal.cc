@@ -120,14 +120,6 @@ Key function_key(int code) {
   }
 }
 
-Key character(char32_t code) {
-  if (code == U'\r' || code == U'\n') return enter_key();
-  if (code == 0x08 || code == 0x7F) return backspace_key();
-  if (code < 0x20) return control_key(static_cast<char>(code));
-  const auto byte = unicode_to_cp437(static_cast<char32_t>(code));
-  return character_key(static_cast<char>(byte.value_or('?')));
-}
-
 bool character_set_is_utf8() {
   const std::string_view codeset = nl_langinfo(CODESET);
   return codeset == "UTF-8" || codeset == "utf8";
@@ -209,7 +201,7 @@ Key Terminal::next_key() {
   show();
   for (;;) {
     if (!backend_->typed.empty()) {
-      const Key key = character(backend_->typed.front());
+      const Key key = typed_character_key(backend_->typed.front());
       backend_->typed.erase(0, 1);
       if (!key.code.empty()) return key;
       continue;

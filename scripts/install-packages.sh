@@ -17,8 +17,9 @@ packages=(cmake make g++ libncurses-dev)
 # for systemd-analyze; dpkg-dev (dpkg-shlibdeps), lintian and fakeroot for the Debian package;
 # clang for the fuzzers (its fuzzer runtime is found below).
 test_packages=(libgtest-dev tmux groff-base man-db systemd dpkg-dev lintian fakeroot clang)
-# The browser that reads the chart's web page back.
-test_packages+=(chromium)
+# The browser that reads the chart's web page back; python3 for the viewer's comparisons of its
+# cells with tmux's and the browser's.
+test_packages+=(chromium python3)
 
 # The cross set: Debian's cross compilers, the target's libraries from its multiarch packages
 # (the run-time ones too, which qemu-user loads from /lib and /usr/lib/TRIPLET), and qemu-user.

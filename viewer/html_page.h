@@ -1,21 +1,22 @@
 #pragma once
-// The web page of chart files: one self-contained HTML5 page (UTF-8, no script, no outside file)
-// that shows the files as the terminal preview does, for the board's web site.
+// The web page of a caller's screen: one self-contained HTML5 page (UTF-8, no script, no outside
+// file) that shows the rows of a CallerScreen, for the board's web site.
 
 #include <string>
 #include <string_view>
-#include <vector>
+
+#include "caller_screen.h"
+#include "text_style.h"
 
 namespace korvanix {
 
-// The page of `contents` (code page 437 ANSI texts, one after another as the board shows them),
-// titled `title` (code page 437 too). The texts are read as AnsiPieces, as the terminal preview
-// reads them: every byte up to the first 0x1A is its code page 437 glyph in a <pre> on a black
-// background, with "&", "<" and ">" escaped. Colour sequences set the colours of the glyphs
-// after them, each cell's colours (TextStyle, CellColours) given by the CSS classes fN
-// (foreground) and bN (background), N 0-15, and the colours run on from one file into the next
-// as on a terminal. Cursor forward (ESC "[nC") moves right by blanks up to column 80; every other
-// control sequence, which moves the cursor or clears the screen, shows nothing.
-std::string render_html(std::string_view title, const std::vector<std::string>& contents);
+// The page of `rows`, titled `title` (code page 437, as the rows are): every row's glyphs up to
+// its shown_length in a <pre> on a black background, a line end after each, with "&", "<" and
+// ">" escaped. Each run of cells of equal shown colours in a row is one <span> whose classes are
+// fN (foreground, N 0-15, light grey left out), bN (background, black left out) and "blink"; a
+// blank joins the run before it when their backgrounds agree, and a run in light grey on black
+// that does not blink needs no span. Blink is a CSS animation, off for a reader who asks for
+// reduced motion (prefers-reduced-motion).
+std::string render_html(std::string_view title, const ScreenRows& rows, BlinkShown blink_shown);
 
 }  // namespace korvanix

@@ -1,10 +1,12 @@
-// korvaview [--html] FILE...: shows code page 437 ANSI files on a UTF-8 terminal as a caller sees
-// them, or writes them as one web page.
+// korvaview [--text | --html | --raw] [--screen] [--ice] FILE...: shows code page 437 ANSI files
+// as a caller's screen shows them, on a UTF-8 terminal, as plain text or as one web page.
 
 #include <iostream>
 #include <string>
 #include <vector>
 
+#include "ansi_screen.h"
+#include "grid_text.h"
 #include "html_page.h"
 #include "platform.h"
 #include "preview.h"
@@ -22,6 +24,24 @@ std::string page_title(const std::vector<std::string>& names) {
   return title;
 }
 
+// What korvaview writes for `contents`, the files' bytes in the order given.
+std::string viewer_text(const korvanix::ViewerCommandLine& command_line,
+                        const std::vector<std::string>& contents) {
+  using korvanix::ViewerOutput;
+  if (command_line.output == ViewerOutput::raw) return korvanix::preview_texts(contents);
+  const korvanix::CallerScreen screen = korvanix::show_on_caller_screen(contents);
+  const korvanix::ScreenRows rows =
+      command_line.rows == korvanix::ViewerRows::screen ? screen.rows() : screen.grid();
+  switch (command_line.output) {
+    case ViewerOutput::text:
+      return korvanix::plain_text(rows);
+    case ViewerOutput::html:
+      return korvanix::render_html(page_title(command_line.files), rows, command_line.blink_shown);
+    default:
+      return korvanix::terminal_text(rows, command_line.blink_shown);
+  }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -32,10 +52,8 @@ int main(int argc, char** argv) {
   }
   try {
     korvanix::platform::reopen_closed_standard_streams();
-    const std::vector<std::string> contents = korvanix::read_viewed_files(command_line.files);
-    const std::string text = command_line.output == korvanix::ViewerOutput::html
-                                 ? korvanix::render_html(page_title(command_line.files), contents)
-                                 : korvanix::preview_texts(contents);
+    const std::string text =
+        viewer_text(command_line, korvanix::read_viewed_files(command_line.files));
     const korvanix::platform::TerminalOutput terminal;
     if (korvanix::platform::write_standard_output(text)) return 0;
     std::cerr << "korvaview: standard output could not be written\n";

@@ -1,7 +1,7 @@
 #pragma once
-// What a caller's ANSI terminal shows for a code page 437 file, as UTF-8 for a Linux terminal:
-// each byte becomes its code page 437 glyph, control sequences pass through for the terminal to
-// act on, and line ends become "\n".
+// A code page 437 file passed on to a UTF-8 terminal for it to act on (korvaview --raw): each byte
+// becomes its code page 437 glyph, control sequences pass through unchanged, and line ends become
+// "\n". Right only on a terminal of exactly 80 columns; reading the files to show.
 
 #include <string>
 #include <string_view>

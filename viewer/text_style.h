@@ -1,40 +1,60 @@
 #pragma once
-// The colours a caller's ANSI terminal gives the text after each colour sequence (ESC "[...m"),
-// as the sixteen colours of the PC screen: 0-7 black, red, green, brown, blue, magenta, cyan,
-// light grey, and 8-15 their bright forms.
+// The colours that colour sequences (ESC "[...m") give the text on a DOS caller's ANSI terminal,
+// and what a cell in them shows: the eight colours of the PC screen, 0-7 black, red, green,
+// brown, blue, magenta, cyan and light grey, with bright forms 8-15.
 
+#include <cstdint>
 #include <string_view>
 
 namespace korvanix {
 
 inline constexpr int light_grey = 7;
 inline constexpr int black = 0;
+inline constexpr int bright_colours = 8;  // added to a colour 0-7 for its bright form
+
+// What a cell holds besides its byte, as the PC's attribute byte does: a foreground and a
+// background 0-7, bright (the foreground's intensity) and blink.
+struct CellStyle {
+  std::uint8_t foreground = light_grey;
+  std::uint8_t background = black;
+  bool bright = false;
+  bool blink = false;
+  bool operator==(const CellStyle&) const = default;
+};
 
 // The state that colour sequences set; a fresh screen is light grey on black.
 struct TextStyle {
-  int foreground = light_grey;  // 0-15; 8-15 only when set by 90-97
-  int background = black;       // 0-15; 8-15 only when set by 100-107
-  bool bold = false;
+  CellStyle colours;
   bool reverse = false;
+  bool concealed = false;
   bool operator==(const TextStyle&) const = default;
 };
 
-// The colours a cell shows.
-struct CellColours {
-  int foreground = light_grey;
-  int background = black;
-  bool operator==(const CellColours&) const = default;
-};
-
 // `style` after the colour sequence whose parameter bytes are `parameters` ("1;31" of
-// ESC "[1;31m"; empty means 0). Codes: 0 reset, 1 bold, 22 not bold, 7 reverse, 27 not reverse,
-// 30-37 and 90-97 foreground, 39 default foreground, 40-47 and 100-107 background, 49 default
-// background; 38 and 48 with their colour numbers, and any other code, leave the colours as they
-// are. Parameters that are not digits and ";" (a private sequence) change nothing.
+// ESC "[1;31m"; an empty number is 0). The codes a DOS terminal knows: 0 reset, 1 bright, 22 not
+// bright, 5 blink, 25 not blink, 7 reverse, 27 not reverse, 8 concealed (until 0), 30-37
+// foreground, 39 light grey, 40-47 background, 49 black. Any other code changes nothing, and
+// parameters with a byte other than digits and ";" (a private sequence) change nothing at all.
 TextStyle apply_colour_sequence(TextStyle style, std::string_view parameters);
 
-// What a cell in `style` shows: bold makes a colour 0-7 bright, as on the PC screen; reverse
-// swaps foreground and background.
-CellColours cell_colours(const TextStyle& style);
+// The cell that text written in `style` gets: reverse swaps foreground and background and leaves
+// bright with the foreground, as the PC's attribute byte does; concealed text takes its
+// background's colour, not bright, so it cannot be seen.
+CellStyle cell_style(const TextStyle& style);
+
+// How blink is shown: as blink, or, for art drawn in iCE colours, as a bright background.
+enum class BlinkShown { as_blink, as_bright_background };
+
+// The colours a cell shows on the screen: foreground and background 0-15, and whether it blinks.
+struct ShownColours {
+  int foreground = light_grey;
+  int background = black;
+  bool blink = false;
+  bool operator==(const ShownColours&) const = default;
+};
+
+// What a cell in `style` shows: bright makes the foreground 8-15; shown as a bright background,
+// blink makes the background 8-15 instead and nothing blinks.
+ShownColours shown_colours(const CellStyle& style, BlinkShown blink_shown);
 
 }  // namespace korvanix

@@ -41,6 +41,15 @@ TEST(Cp437, TakesControlCodesAsThemselvesAndRefusesForeignGlyphs) {
   EXPECT_EQ(unicode_to_cp437(U'😀'), std::nullopt);
 }
 
+TEST(TextByteOf, GivesEveryGlyphItsByteButThoseOfTheBytesATerminalActsOn) {
+  const std::set<int> acted_on = {0x07, 0x08, 0x09, 0x0A, 0x0B, 0x0C, 0x0D, 0x1A, 0x1B, 0x7F};
+  for (int byte = 1; byte < 256; ++byte) {
+    const char expected = acted_on.contains(byte) ? '?' : static_cast<char>(byte);
+    EXPECT_EQ(text_byte_of(cp437_to_unicode(static_cast<unsigned char>(byte))), expected)
+        << "byte " << byte;
+  }
+}
+
 TEST(Utf8Encode, WritesEachLengthAndReplacesWhatUtf8CannotCarry) {
   EXPECT_EQ(utf8_encode(U'A'), "A");
   EXPECT_EQ(utf8_encode(U'\0'), std::string(1, '\0'));

@@ -38,10 +38,11 @@ TEST(LargeFiles, AreFoundListedOpenedReadAndReplaced) {
 
   EXPECT_EQ(read_file_range("big.ans", large_file_size - 7, 7), "SAUCE00");
 
-  OutputFile joined(resolve_dos_name("JOINED.ANS"), "JOINED.ANS");
-  EXPECT_FALSE(append_readable_text_file("big.ans", joined).has_value());
-  joined.close();
-  EXPECT_EQ(read_file("JOINED.ANS"), "\x1b[1mHEAD\r\nline 2\r\n");
+  std::string joined;
+  EXPECT_FALSE(append_readable_text_file("big.ans", [&joined](std::string_view piece) {
+                 joined += piece;
+               }).has_value());
+  EXPECT_EQ(joined, "\x1b[1mHEAD\r\nline 2\r\n");
 
   auto opened = open_regular_file("big.ans");
   ASSERT_TRUE(std::holds_alternative<platform::ReadableFile>(opened));

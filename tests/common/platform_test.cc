@@ -9,12 +9,14 @@
 #include <unistd.h>
 
 #include <functional>
+#include <optional>
 #include <variant>
 
 #include "dos_path.h"
 #include "support/special_files.h"
 #include "text_file.h"
 #include "support/temp_directory.h"
+#include "text_file.h"
 
 namespace korvanix::platform {
 namespace {
@@ -222,6 +224,71 @@ TEST(RenameOver, ReplacesTheTargetOrALinkThereItselfOrReportsItsNameAndKeepsTheS
   }
   EXPECT_EQ(read_file("FROM.TXT"), "newest");
   EXPECT_EQ(read_file("DIR/INSIDE.TXT"), "kept");
+}
+
+TEST(OpenRegularFileItself, OpensOnlyARegularFileAtTheNameAndGivesItsSize) {
+  TempDirectory directory;
+  write_file("FILE.TXT", "12345");
+  std::filesystem::create_symlink("FILE.TXT", "LINK.TXT");
+  std::filesystem::create_directory("DIR");
+  testing::make_fifo("FIFO");
+  std::filesystem::create_symlink("/dev/zero", "ZERO");
+  const testing::HangGuard guard(10);
+  const auto file = open_regular_file_itself("FILE.TXT");
+  ASSERT_TRUE(file);
+  EXPECT_EQ(file->size, 5u);
+  for (const char* name : {"LINK.TXT", "DIR", "FIFO", "ZERO", "/dev/null", "MISSING.TXT"}) {
+    EXPECT_FALSE(open_regular_file_itself(name)) << name;
+  }
+}
+
+// The permission bits of a file and the umask in force while it is replaced.
+struct ReplacedMode {
+  const char* what;
+  std::optional<mode_t> old_mode;  // nullopt: no file there
+  mode_t umask;
+  mode_t new_mode;
+};
+
+TEST(ReplaceFileAtomically, KeepsThePermissionBitsOfTheRegularFileItReplaces) {
+  const ReplacedMode cases[] = {
+      {"nothing there: 0666 less the umask", std::nullopt, 027, 0640},
+      {"a file the sysop set to 0640", 0640, 022, 0640},
+      {"a read-only file, against the umask", 0464, 077, 0464},
+      {"set-user-ID and sticky bits are not carried", 04755 | 01000, 022, 0755},
+  };
+  for (const ReplacedMode& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempDirectory directory;
+    if (c.old_mode) {
+      write_file("KORVANIX.CFG", "old\r\n");
+      ASSERT_EQ(::chmod("KORVANIX.CFG", *c.old_mode), 0);
+    }
+    const mode_t saved = ::umask(c.umask);
+    replace_file_atomically("KORVANIX.CFG", "new\r\n");
+    ::umask(saved);
+    struct stat status {};
+    ASSERT_EQ(::stat("KORVANIX.CFG", &status), 0);
+    EXPECT_EQ(status.st_mode & 07777, c.new_mode);
+    EXPECT_EQ(read_file("KORVANIX.CFG"), "new\r\n");
+  }
+}
+
+TEST(ReplaceFileAtomically, GivesALinkReplacedTheNewFilesModeAndLeavesItsTargetAlone) {
+  TempDirectory directory;
+  write_file("VICTIM.TXT", "victim");
+  ASSERT_EQ(::chmod("VICTIM.TXT", 0604), 0);
+  std::filesystem::create_symlink("VICTIM.TXT", "KORVANIX.CFG");
+  const mode_t saved = ::umask(022);
+  replace_file_atomically("KORVANIX.CFG", "new\r\n");
+  ::umask(saved);
+  struct stat status {};
+  ASSERT_EQ(::lstat("KORVANIX.CFG", &status), 0);
+  EXPECT_TRUE(S_ISREG(status.st_mode));
+  EXPECT_EQ(status.st_mode & 07777, 0644u);
+  ASSERT_EQ(::stat("VICTIM.TXT", &status), 0);
+  EXPECT_EQ(status.st_mode & 07777, 0604u);
+  EXPECT_EQ(read_file("VICTIM.TXT"), "victim");
 }
 
 // Runs `body` in a child process and gives its wait status.

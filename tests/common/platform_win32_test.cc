@@ -1,5 +1,6 @@
 // What the Windows side of the platform layer adds: names through code page 437, drive letters,
-// error names as on Linux, file identity, and replacing a file that a reader holds open.
+// error names as on Linux, file identity, replacing a file that a reader holds open, and a
+// read-only chart.
 
 #include <windows.h>
 
@@ -11,6 +12,7 @@
 #include <variant>
 
 #include "dos_path.h"
+#include "file_update.h"
 #include "platform.h"
 #include "run_time_error.h"
 #include "support/temp_directory.h"
@@ -183,6 +185,29 @@ TEST(Win32Directory, AHeldOneCannotBeRenamedAndItsFilesAreReachedThroughItsFinal
   platform::write_all(file, "a", "A.TXT");
   platform::close_written(file, "A.TXT");
   EXPECT_EQ(read_file("HOST/A.TXT"), "a");
+}
+
+// A chart whose bytes are unchanged is left alone, whatever else would stand in the way of its
+// replacement: a door that shows it, or its read-only attribute, which Windows keeps a rename
+// from replacing.
+TEST(Win32UpdateFile, LeavesAnUnchangedChartAloneThatIsReadOnlyOrHeldOpen) {
+  TempDirectory directory;
+  write_file("KORVANIX.000", "chart\r\n");
+  const auto unchanged = [] {
+    return update_file("KORVANIX.000", "KORVANIX.000",
+                       [](const AppendBytes& append) { append("chart\r\n"); });
+  };
+  const HANDLE reader = hold_open("KORVANIX.000");
+  ASSERT_NE(reader, INVALID_HANDLE_VALUE);
+  EXPECT_EQ(unchanged(), FileUpdate::left_alone);
+  CloseHandle(reader);
+  ASSERT_TRUE(SetFileAttributesW(L"KORVANIX.000", FILE_ATTRIBUTE_READONLY));
+  EXPECT_EQ(unchanged(), FileUpdate::left_alone);
+  EXPECT_EQ(GetFileAttributesW(L"KORVANIX.000") & FILE_ATTRIBUTE_READONLY,
+            DWORD{FILE_ATTRIBUTE_READONLY});
+  SetFileAttributesW(L"KORVANIX.000", FILE_ATTRIBUTE_NORMAL);
+  EXPECT_EQ(read_file("KORVANIX.000"), "chart\r\n");
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator("."), {}), 1);
 }
 
 TEST(Win32LockFile, IsHeldWithoutSharingAndStaysOnceLetGo) {

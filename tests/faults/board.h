@@ -41,8 +41,7 @@ std::string upload_log(const std::vector<int>& conferences, int first_minute = 0
 void write_sparse_file(const std::filesystem::path& path, std::string_view before,
                        std::uint64_t gap, std::string_view after);
 
-// The two ways a chart file is made, for tests that take both: behind a pre-file (joined into a
-// temporary file renamed over it) and alone (KORVANIX.DEL renamed over it).
+// The two kinds of chart file, for tests that take both: behind a pre-file and alone.
 inline const std::vector<std::vector<std::string>> pre_file_variants = {{"HEAD.ANS"}, {}};
 inline std::string pre_file_variant_name(
     const ::testing::TestParamInfo<std::vector<std::string>>& info) {

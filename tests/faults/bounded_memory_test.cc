@@ -4,12 +4,15 @@
 // big files are sparse, so they cost no disk and are read quickly.
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
 
 #include "board.h"
 
@@ -139,6 +142,40 @@ TEST(BoundedMemory, TenOfTheLongestUploadsInEveryListStayOutOfMemory) {
       EXPECT_NE(chart.find(uploader), std::string::npos) << uploader;
     }
   }
+}
+
+// A pre-file of 80 MiB without an end-of-file mark is joined in front of the chart whole, and
+// the next run compares the chart file with it and leaves it alone, both within the bound.
+TEST(BoundedMemory, APreFileOfManyMiBIsJoinedAndComparedWithoutBeingHeld) {
+  const Board board;
+  write_file(board.board / "KORVANIX.CFG", config_text(1, {{5, "Games"}}, {"HEAD.ANS"}));
+  constexpr std::uint64_t pre_file_size = 80 * mib;
+  const std::string_view head = "\x1b[1m";
+  write_sparse_file(board.board / "HEAD.ANS", head, pre_file_size - head.size(), "");
+  const std::filesystem::path chart = board.board / "KORVANIX.000";
+  struct stat made {};
+  for (const char* which : {"first run", "second run"}) {
+    SCOPED_TRACE(which);
+    const Ending ending = run(measured(board.generator()));
+    EXPECT_EQ(ending.exit_code, 0) << ending.err;
+    EXPECT_EQ(ending.out, "KORVANIX.000\n");
+    EXPECT_LT(ending.peak_memory_kib, memory_bound_kib);
+    struct stat now {};
+    ASSERT_EQ(::stat(chart.c_str(), &now), 0);
+    if (made.st_ino != 0) {
+      EXPECT_EQ(now.st_ino, made.st_ino);
+      EXPECT_EQ(now.st_mtim.tv_nsec, made.st_mtim.tv_nsec);
+      EXPECT_EQ(now.st_mtim.tv_sec, made.st_mtim.tv_sec);
+    }
+    made = now;
+  }
+  // KORVANIX.CFG, HEAD.ANS, the chart and KORVANIX.LCK: no temporary file is left.
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(board.board), {}), 4);
+  ASSERT_GT(std::filesystem::file_size(chart), pre_file_size);
+  std::ifstream in(chart, std::ios::binary);
+  in.seekg(static_cast<std::streamoff>(pre_file_size));
+  const std::string rest{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  EXPECT_TRUE(ends_in_whole_chart(rest)) << rest.size() << " bytes after the pre-file";
 }
 
 // A configuration in list mode 1 whose MAKE_LOG line runs on for 100 MB: cut, the line still

@@ -11,27 +11,39 @@ namespace korvanix::faults {
 
 namespace {
 
-constexpr std::uint32_t watched = IN_CREATE | IN_MODIFY | IN_CLOSE_WRITE | IN_MOVED_FROM |
+constexpr std::uint32_t changes = IN_CREATE | IN_MODIFY | IN_CLOSE_WRITE | IN_MOVED_FROM |
                                   IN_MOVED_TO | IN_DELETE;
 
-// The number of events in `bytes` read from an inotify descriptor.
-int events_in(const char* bytes, ssize_t size) {
+std::uint32_t mask_of(Watched watched) {
+  switch (watched) {
+    case Watched::changes:
+      return changes;
+    case Watched::opens_and_reads:
+      return IN_OPEN | IN_ACCESS;
+    case Watched::reads:
+      break;
+  }
+  return IN_ACCESS;
+}
+
+// The number of events of `mask` in `bytes` read from an inotify descriptor.
+int events_in(const char* bytes, ssize_t size, std::uint32_t mask) {
   int count = 0;
   for (ssize_t at = 0; at < size;) {
     const auto* event = reinterpret_cast<const inotify_event*>(bytes + at);
     at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
-    ++count;
+    if ((event->mask & mask) != 0) ++count;
   }
   return count;
 }
 
 }  // namespace
 
-FileEvents::FileEvents(const std::vector<std::filesystem::path>& directories)
-    : descriptor_(inotify_init1(IN_NONBLOCK | IN_CLOEXEC)) {
+FileEvents::FileEvents(const std::vector<std::filesystem::path>& directories, Watched watched)
+    : descriptor_(inotify_init1(IN_NONBLOCK | IN_CLOEXEC)), mask_(mask_of(watched)) {
   if (descriptor_ < 0) throw std::runtime_error("inotify_init1 failed");
   for (const auto& directory : directories) {
-    if (inotify_add_watch(descriptor_, directory.c_str(), watched) < 0) {
+    if (inotify_add_watch(descriptor_, directory.c_str(), mask_) < 0) {
       throw std::runtime_error("cannot watch " + directory.string());
     }
   }
@@ -54,7 +66,7 @@ int FileEvents::wait_for(int count, std::chrono::milliseconds quiet) {
     if (polled < 0 && errno == EINTR) continue;
     if (polled <= 0) break;
     const ssize_t size = ::read(descriptor_, buffer, sizeof buffer);
-    if (size > 0) seen += events_in(buffer, size);
+    if (size > 0) seen += events_in(buffer, size, mask_);
   }
   return seen;
 }

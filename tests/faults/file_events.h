@@ -1,17 +1,23 @@
 #pragma once
 // Changes to the entries of some directories, as inotify reports them, so a test can stop a
-// program at the k-th thing it does to its files rather than at a guessed moment.
+// program at the k-th thing it does to its files rather than at a guessed moment; or the uses of
+// some files, so a test can tell that a program never looked into them.
 
 #include <chrono>
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <vector>
 
 namespace korvanix::faults {
 
+// What is counted: changes to entries and files; every opening or read of a file; reads alone.
+enum class Watched { changes, opens_and_reads, reads };
+
 class FileEvents {
  public:
-  explicit FileEvents(const std::vector<std::filesystem::path>& directories);
+  explicit FileEvents(const std::vector<std::filesystem::path>& directories,
+                      Watched watched = Watched::changes);
   ~FileEvents();
   FileEvents(const FileEvents&) = delete;
   FileEvents& operator=(const FileEvents&) = delete;
@@ -24,6 +30,7 @@ class FileEvents {
 
  private:
   int descriptor_ = -1;
+  std::uint32_t mask_;
 };
 
 // One whole run, as a test that stops later runs at random moments inside one needs it: how long

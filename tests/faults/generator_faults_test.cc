@@ -132,6 +132,12 @@ TEST(GeneratorStartFaults, PermissionsThatForbidTheRunEndItBeforeAnythingIsWritt
       {"current directory read-only, so that it cannot hold its lock file",
        [](auto& board, auto&) { std::filesystem::permissions(board, std::filesystem::perms(0555)); },
        "Permission denied\nKORVANIX.LCK\n", WorkFile::untouched, "", LockFiles::none},
+      {"current directory read-only behind its lock file, so that no chart can be made",
+       [](auto& board, auto&) {
+         write_file(board / "KORVANIX.LCK", "");
+         std::filesystem::permissions(board, std::filesystem::perms(0555));
+       },
+       "Permission denied\nKORVANIX.000\n", WorkFile::made, "KORVANIX.000\n"},
       {"KORVANIX.CFG unreadable",
        [](auto& board, auto&) {
          std::filesystem::permissions(board / "KORVANIX.CFG", std::filesystem::perms::none);
@@ -178,18 +184,35 @@ TEST_F(GeneratorFaults, ChartFileNameTakenByADirectoryEndsTheRunAtThatChart) {
     EXPECT_EQ(ending.exit_code, 255);
     EXPECT_EQ(ending.out, "KORVANIX.000\nKORVANIX.005\n");
     EXPECT_EQ(ending.err, "Path/File access error\nKORVANIX.005\n");
-    // The main list was made before; the directory and the chart after it are as they were. The
-    // list's temporary chart file stays, as after any run that stops between rendering and
-    // linking.
-    ASSERT_TRUE(std::filesystem::is_regular_file(b.board / "KORVANIX.DEL"));
-    EXPECT_TRUE(ends_in_whole_chart(b.board_file("KORVANIX.DEL")));
+    // The main list was made before; the directory and the chart after it are as they were, and
+    // no temporary chart file is left.
     const Snapshot expected =
         with_changes(before, {{"board/KORVANIX.000", entry_of(clean, "board/KORVANIX.000")},
-                              {"board/KORVANIX.DEL", b.board_file("KORVANIX.DEL")},
                               {"host/KORVANIX.TMP", entry_of(clean, "host/KORVANIX.TMP")},
                               board_lock_file_made, host_lock_file_made});
     EXPECT_EQ(differences(expected, b.tree()), "");
   }
+}
+
+// A run stopped by the file size limit in its first chart leaves no torn chart behind, which the
+// next run in list mode 0 would otherwise join into KORVANIX.0-2.
+TEST_F(GeneratorFaults, FileSizeLimitLeavesNoTornChartForTheNextRunToPublish) {
+  const Snapshot clean = clean_run_of_copy(*this);
+  const Snapshot before = tree();
+  Launch limited = generator();
+  limited.file_size_limit = 2048;
+  ASSERT_GT(entry_of(clean, "board/KORVANIX.000").size(), 2048u);
+  const Ending ending = run(limited);
+  EXPECT_EQ(ending.exit_code, 255);
+  EXPECT_EQ(ending.err, "Disk full\nKORVANIX.000\n");
+  const Snapshot expected =
+      with_changes(before, {{"host/KORVANIX.TMP", entry_of(clean, "host/KORVANIX.TMP")},
+                            board_lock_file_made, host_lock_file_made});
+  EXPECT_EQ(differences(expected, tree()), "");
+  write_file(board / "KORVANIX.CFG", config_text(0, {{5, "Games"}, {12, "ANSI Art"}}, {"HEAD.ANS"}));
+  const Ending list_mode_zero = run(generator());
+  EXPECT_EQ(list_mode_zero.exit_code, 0) << list_mode_zero.err;
+  EXPECT_FALSE(std::filesystem::exists(board / "KORVANIX.0-2"));
 }
 
 TEST_F(GeneratorFaults, UnreadablePreFileIsReportedAndEveryChartStillMade) {
@@ -252,17 +275,13 @@ class ChartFileTooLarge : public GeneratorFaults {
   ChartFileTooLarge() { write_file(board / "HEAD.ANS", std::string(pre_file_size - 2, 'A') + "\r\n"); }
 
   // The run stops at the first chart file: the old charts stay and nothing of the new one is
-  // left but the list's temporary chart file.
+  // left, neither a temporary chart file nor the chart file's temporary file.
   void expect_old_charts_and_the_report(const Snapshot& before, const Snapshot& clean,
                                         const Ending& ending) {
     EXPECT_EQ(ending.exit_code, 255) << "ended by signal " << ending.signal;
     EXPECT_EQ(ending.err, "Disk full\nKORVANIX.000\n");
-    const bool temporary_chart_left = std::filesystem::exists(board / "KORVANIX.DEL");
-    EXPECT_TRUE(temporary_chart_left);
     const Snapshot expected =
-        with_changes(before, {{"board/KORVANIX.DEL",
-                               temporary_chart_left ? board_file("KORVANIX.DEL") : ""},
-                              {"host/KORVANIX.TMP", entry_of(clean, "host/KORVANIX.TMP")},
+        with_changes(before, {{"host/KORVANIX.TMP", entry_of(clean, "host/KORVANIX.TMP")},
                               board_lock_file_made, host_lock_file_made});
     EXPECT_EQ(differences(expected, tree()), "");
   }

@@ -22,8 +22,8 @@ constexpr int runs = 200;
 // Every so many killed runs the next run is let finish and the board compared with a clean one.
 constexpr int check_every = 25;
 
-// With a pre-file each chart is joined into a temporary file that replaces the chart file; a
-// chart alone is renamed from KORVANIX.DEL over it. Both ways are killed.
+// Each chart, with a pre-file in front or alone, is joined in memory and written into a temporary
+// file that replaces the chart file. Both ways are killed.
 class KilledGenerator : public BoardTest, public ::testing::WithParamInterface<std::vector<std::string>> {
  protected:
   KilledGenerator() {
@@ -88,6 +88,9 @@ TEST_P(KilledGenerator, ReadersSeeWholeChartsAndTheNextRunLeavesWhatACleanRunLea
     }
     process.kill();
     const Ending ending = process.wait();
+    // Nothing is ever written into KORVANIX.DEL, so no run, killed anywhere, leaves one.
+    EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(board / "KORVANIX.DEL")))
+        << "run " << run_number;
     if (ending.signal == SIGKILL) {
       ++killed;
     } else {

@@ -185,6 +185,14 @@ TEST_F(ManagerSave, ALinkAtTheTemporaryNameIsReplacedAndItsTargetKeepsItsBytes) 
   }
 }
 
+TEST_F(ManagerSave, KeepsTheModeTheSysopGaveTheFile) {
+  const std::filesystem::path config = board / "KORVANIX.CFG";
+  std::filesystem::permissions(config, std::filesystem::perms(0600));
+  const std::string saved = save_with_list_mode('1');
+  EXPECT_NE(saved.find("MAKE_LOG =1"), std::string::npos);
+  EXPECT_EQ(std::filesystem::status(config).permissions(), std::filesystem::perms(0600));
+}
+
 TEST_F(ManagerSave, KilledWhileSavingLeavesTheOldFileOrTheNewOne) {
   std::vector<std::string> files;
   for (const char digit : {'0', '1', '2', '3'}) files.push_back(save_with_list_mode(digit));

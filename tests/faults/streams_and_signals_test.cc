@@ -69,8 +69,8 @@ TEST_F(WarningBoard, AGoneReaderOfStandardOutputNeverStopsTheCharts) {
 constexpr int signalled_runs = 60;
 constexpr int ending_signals[] = {SIGINT, SIGTERM, SIGHUP};
 
-// With a pre-file each chart is joined into a temporary file beside it; a chart alone is renamed
-// from KORVANIX.DEL. Both ways are stopped.
+// Each chart, with a pre-file in front or alone, is joined in memory and written into a temporary
+// file beside the chart file. Both ways are stopped.
 class SignalledGenerator : public BoardTest,
                            public ::testing::WithParamInterface<std::vector<std::string>> {
  protected:

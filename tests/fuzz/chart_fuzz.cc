@@ -2,12 +2,14 @@
 // end-of-file mark, then the upload log; the configuration's first line is also the board name
 // setting. Every chart made has exactly 22 lines, each ending in CR LF, no 0x1A, the same logo,
 // the heading centred and naming the board, frame lines 79 columns wide, and every table row 79
-// columns plus what its over-long values add.
+// columns plus what its over-long values add, with no byte that a terminal acts on in its
+// upload's fields.
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "chart.h"
+#include "cp437.h"
 #include "fuzz_check.h"
 #include "generator_config.h"
 #include "link.h"
@@ -54,6 +56,29 @@ std::size_t row_colour_bytes() {
          colour::conference_name.size();
 }
 
+// `field` as a row shows it: a byte that a terminal acts on is a "?".
+std::string shown(std::string field) {
+  for (char& byte : field) {
+    if (korvanix::terminal_acts_on(static_cast<unsigned char>(byte))) byte = '?';
+  }
+  return field;
+}
+
+// Before the conference name's colour a row holds the frame and the upload's fields, of which
+// only the colour strings may hold a byte that a terminal acts on.
+void check_fields_inert(const std::string& row) {
+  namespace colour = korvanix::colour;
+  std::string fields = row.substr(0, row.find(colour::conference_name));
+  for (const std::string_view colour_string : {colour::frame, colour::date, colour::time,
+                                               colour::uploader, colour::file,
+                                               colour::conference_number}) {
+    for (std::size_t at; (at = fields.find(colour_string)) != std::string::npos;) {
+      fields.erase(at, colour_string.size());
+    }
+  }
+  for (const char byte : fields) FUZZ_CHECK(!korvanix::terminal_acts_on(static_cast<unsigned char>(byte)));
+}
+
 void check_row(const std::string& row, const korvanix::ChartEntry& entry, const GeneratorConfig& config) {
   const std::string& name = korvanix::conference_name_of(
       korvanix::numeric_value(entry.conference_number_text), config.conference_name_table);
@@ -63,8 +88,9 @@ void check_row(const std::string& row, const korvanix::ChartEntry& entry, const 
                               excess(entry.conference_number_text, 3) + excess(name, 13);
   FUZZ_CHECK(row.size() == visible + row_colour_bytes());
   FUZZ_CHECK(row.starts_with(std::string(korvanix::colour::frame) + "\xBA " +
-                             std::string(korvanix::colour::date) + entry.date_text));
+                             std::string(korvanix::colour::date) + shown(entry.date_text)));
   FUZZ_CHECK(row.ends_with(std::string(korvanix::colour::frame) + " \xBA"));
+  check_fields_inert(row);
 }
 
 void check_chart(int list_number, const ChartEntries& entries, const GeneratorConfig& config,

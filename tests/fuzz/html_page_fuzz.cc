@@ -1,15 +1,14 @@
 // The web page of any file: the input's first line is the title, the rest the file. The page is
 // UTF-8 without control characters but line ends; in its <pre> every "<" opens or closes a span
-// of known colour classes, spans are never nested and end before each line end, every "&" is an
-// entity; and with the tags out and the entities back, the text is the terminal preview's with its
-// control sequences out (for a file without cursor-forward sequences, which become blanks).
+// of known classes, spans are never nested and end before each line end, every "&" is an entity;
+// and read back (the glyphs from UTF-8 and the entities, the colours from the spans' classes) it
+// shows every cell of the rows drawn, in its glyph and colours, in iCE colours too.
 #include <string>
 #include <string_view>
 
-#include "ansi_text.h"
-#include "fuzz_check.h"
+#include "ansi_screen.h"
 #include "html_page.h"
-#include "preview.h"
+#include "shown_cells.h"
 
 namespace {
 
@@ -42,95 +41,102 @@ void check_utf8_without_controls(std::string_view page) {
   }
 }
 
-bool is_colour_class(std::string_view name) {
-  if (name.size() < 2 || (name[0] != 'f' && name[0] != 'b')) return false;
+// The colour number of a class "fN" or "bN" with its letter, N 0-15 without a leading 0.
+int colour_number(std::string_view name, char letter) {
+  FUZZ_CHECK(name.size() >= 2 && name.size() <= 3 && name[0] == letter);
   const std::string_view number = name.substr(1);
-  if (number == "7" && name[0] == 'f') return false;
-  if (number == "0" && name[0] == 'b') return false;
-  if (number.size() == 2) return number[0] == '1' && number[1] >= '0' && number[1] <= '5';
-  return number.size() == 1 && number[0] >= '0' && number[0] <= '9';
+  FUZZ_CHECK(number.size() == 1 || number[0] == '1');
+  int value = 0;
+  for (const char digit : number) {
+    FUZZ_CHECK(digit >= '0' && digit <= '9');
+    value = value * 10 + (digit - '0');
+  }
+  FUZZ_CHECK(value <= 15);
+  return value;
 }
 
-// Checks a span's opening tag at the start of `text` and returns its length.
-std::size_t span_tag_length(std::string_view text) {
+// The colours of a span's opening tag at the start of `text`, and the tag's length: its classes
+// are fN (not light grey), bN (not black) and blink, in that order, one of them at least.
+korvanix::ShownColours span_colours(std::string_view text, std::size_t& length) {
   constexpr std::string_view open = "<span class=\"";
   FUZZ_CHECK(text.starts_with(open));
   const std::size_t end = text.find("\">");
   FUZZ_CHECK(end != std::string_view::npos);
+  length = end + 2;
   std::string_view classes = text.substr(open.size(), end - open.size());
-  FUZZ_CHECK(!classes.empty());
-  while (!classes.empty()) {
+  korvanix::ShownColours colours;
+  const auto next = [&classes] {
     const std::size_t blank = classes.find(' ');
-    FUZZ_CHECK(is_colour_class(classes.substr(0, blank)));
+    const std::string_view name = classes.substr(0, blank);
     classes = blank == std::string_view::npos ? "" : classes.substr(blank + 1);
+    return name;
+  };
+  if (classes.starts_with('f')) colours.foreground = colour_number(next(), 'f');
+  if (classes.starts_with('b') && !classes.starts_with("blink")) {
+    colours.background = colour_number(next(), 'b');
   }
-  return end + 2;
+  if (classes == "blink") colours.blink = next() == "blink";
+  FUZZ_CHECK(classes.empty());
+  FUZZ_CHECK(colours != korvanix::ShownColours{});
+  FUZZ_CHECK(colours.foreground != korvanix::light_grey || colours.background != korvanix::black ||
+             colours.blink);
+  return colours;
 }
 
-// The text of the <pre>, checked tag by tag and entity by entity.
-std::string pre_text(std::string_view pre) {
-  std::string text;
+// The cells of the <pre>, checked tag by tag and entity by entity.
+ShownCells pre_cells(std::string_view pre) {
+  ShownCells rows(1);
+  korvanix::ShownColours colours;
   bool in_span = false;
+  korvanix::Utf8Decoder decoder;
   std::size_t i = 0;
   while (i < pre.size()) {
     const std::string_view rest = pre.substr(i);
     if (rest.starts_with("</span>")) {
       FUZZ_CHECK(in_span);
       in_span = false;
+      colours = {};
       i += 7;
     } else if (rest[0] == '<') {
       FUZZ_CHECK(!in_span);
       in_span = true;
-      i += span_tag_length(rest);
+      std::size_t length = 0;
+      colours = span_colours(rest, length);
+      i += length;
     } else if (rest[0] == '&') {
       const std::string_view entities[] = {"&amp;", "&lt;", "&gt;"};
-      const char characters[] = {'&', '<', '>'};
+      const char32_t characters[] = {U'&', U'<', U'>'};
       bool known = false;
       for (std::size_t e = 0; e < 3 && !known; ++e) {
         if (rest.starts_with(entities[e])) {
-          text += characters[e];
+          rows.back().push_back({characters[e], colours});
           i += entities[e].size();
           known = true;
         }
       }
       FUZZ_CHECK(known);
+    } else if (rest[0] == '\n') {
+      FUZZ_CHECK(!in_span);
+      rows.emplace_back();
+      ++i;
     } else {
       FUZZ_CHECK(rest[0] != '>');
-      FUZZ_CHECK(!(rest[0] == '\n' && in_span));
-      text += rest[0];
+      for (const char32_t glyph : decoder.take(static_cast<unsigned char>(rest[0]))) {
+        FUZZ_CHECK(glyph != U'&' && glyph != U'<');
+        rows.back().push_back({glyph, colours});
+      }
       ++i;
     }
   }
   FUZZ_CHECK(!in_span);
-  return text;
+  FUZZ_CHECK(rows.back().empty());
+  rows.pop_back();
+  return rows;
 }
 
-// The preview without its control sequences, and whether the file moves the cursor forward.
-std::string preview_text(const std::string& file, bool& moves_forward) {
-  std::string text;
-  korvanix::AnsiPieces pieces(file);
-  while (const auto piece = pieces.next()) {
-    if (piece->kind == korvanix::AnsiPieceKind::control_sequence) {
-      moves_forward = moves_forward || korvanix::sequence_final_byte(piece->bytes) == 'C';
-    }
-  }
-  const std::string preview = korvanix::preview_texts({file});
-  korvanix::AnsiPieces shown(preview);
-  while (const auto piece = shown.next()) {
-    if (piece->kind != korvanix::AnsiPieceKind::control_sequence) text += piece->bytes;
-  }
-  return text;
-}
-
-}  // namespace
-
-extern "C" int LLVMFuzzerTestOneInput(const unsigned char* data, std::size_t size) {
-  const std::string_view input(reinterpret_cast<const char*>(data), size);
-  const std::size_t line_end = input.find('\n');
-  const std::string_view title = input.substr(0, line_end);
-  const std::string file(line_end == std::string_view::npos ? "" : input.substr(line_end + 1));
-
-  const std::string page = korvanix::render_html(title, {file});
+void check_page(std::string_view title, const korvanix::ScreenRows& rows,
+                korvanix::BlinkShown blink_shown) {
+  const std::string page = korvanix::render_html(title, rows, blink_shown);
   check_utf8_without_controls(page);
   const std::size_t start = page.find(pre_start);
   FUZZ_CHECK(start != std::string::npos);
@@ -140,10 +146,18 @@ extern "C" int LLVMFuzzerTestOneInput(const unsigned char* data, std::size_t siz
   const std::string_view pre =
       std::string_view(page).substr(start + pre_start.size(),
                                     page.size() - pre_end.size() - start - pre_start.size());
-  const std::string text = pre_text(pre);
+  check_shown_cells(rows, pre_cells(pre), blink_shown);
+}
 
-  bool moves_forward = false;
-  const std::string expected = preview_text(file, moves_forward);
-  if (!moves_forward) FUZZ_CHECK(text == expected);
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const unsigned char* data, std::size_t size) {
+  const std::string_view input(reinterpret_cast<const char*>(data), size);
+  const std::size_t line_end = input.find('\n');
+  const std::string_view title = input.substr(0, line_end);
+  const std::string file(line_end == std::string_view::npos ? "" : input.substr(line_end + 1));
+  const korvanix::ScreenRows rows = korvanix::show_on_caller_screen({file}).grid();
+  check_page(title, rows, korvanix::BlinkShown::as_blink);
+  check_page(title, rows, korvanix::BlinkShown::as_bright_background);
   return 0;
 }

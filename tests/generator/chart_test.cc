@@ -151,5 +151,37 @@ TEST(RenderChart, LongValuesAreWrittenWholeAndMoveOnlyTheirRow) {
   EXPECT_EQ(lines[11], lines[13]);
 }
 
+// What callers typed reaches every reader's terminal: in the upload's fields each byte that a
+// terminal acts on is a "?", one for one, so a name can neither clear the screen nor reassign a
+// key. The conference is still found by the number as logged, and its description is the
+// sysop's, written as it stands.
+TEST(RenderChart, WritesEachByteOfAnUploadThatATerminalActsOnAsAQuestionMark) {
+  ChartEntries entries;
+  entries.fill(filler);
+  entries[0] = {"1\x07-\x08\t-\n\x0B", "\x0C\r:\x1A\x1B", "\x1B[2J\x1B[0;59;\"format c:\";13p",
+                std::string("\x7F\x01\0\xFF.ZIP", 8), "5\x1B\x07"};
+  entries[1] = {"01-03-96", "10:00", "Juno\x1B[5m Pike", "A\x1B[2JB.ZIP", "007"};
+  GeneratorConfig config = board_config();
+  config.conference_name_table[7] = "\x1B[5mBlink";
+  const std::vector<std::string> lines = chart_lines(render_chart(0, entries, config, "X"));
+  ASSERT_EQ(lines.size(), 22u);
+  EXPECT_EQ(lines[9],
+            "\x1B[0;0;33m\xBA \x1B[0;32m" "1?-?\?-??"
+            "\x1B[0;0;33m \xBA \x1B[1;32m" "??:??"
+            "\x1B[0;0;33m \xBA \x1B[1;36m" "?[2J?[0;59;\"format c:\";13p"
+            "\x1B[0;0;33m \xBA \x1B[0;36m" + std::string("?\x01\0\xFF.ZIP    ", 12) +
+            "\x1B[0;0;33m \xBA \x1B[1;35m" "5??"
+            "\x1B[0;0;33m \xBA \x1B[1;34m" "Games        "
+            "\x1B[0;0;33m \xBA");
+  EXPECT_EQ(lines[10],
+            "\x1B[0;0;33m\xBA \x1B[0;32m" "01-03-96"
+            "\x1B[0;0;33m \xBA \x1B[1;32m" "10:00"
+            "\x1B[0;0;33m \xBA \x1B[1;36m" "Juno?[5m Pike      "
+            "\x1B[0;0;33m \xBA \x1B[0;36m" "A?[2JB.ZIP  "
+            "\x1B[0;0;33m \xBA \x1B[1;35m" "007"
+            "\x1B[0;0;33m \xBA \x1B[1;34m" "\x1B[5mBlink    "
+            "\x1B[0;0;33m \xBA");
+}
+
 }  // namespace
 }  // namespace korvanix

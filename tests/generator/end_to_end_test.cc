@@ -2,7 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <map>
+#include <variant>
+
 #include "ascii.h"
+#include "platform.h"
 #include "support/large_file.h"
 #include "support/temp_directory.h"
 #include "support/test_system.h"
@@ -83,6 +88,96 @@ TEST_F(Board, MakesTheChartFileOfEveryNamedListBehindThePreFile) {
   EXPECT_EQ(read_file(board / "VNTPATH.BAT"), "@echo /elsewhere\r\n");
 }
 
+// What the board's readers and mirrors see of a chart file between runs.
+struct ChartFileState {
+  std::string bytes;
+  platform::FileIdentity identity;
+  std::filesystem::file_time_type written;
+  bool operator==(const ChartFileState&) const = default;
+};
+
+const std::string chart_names[] = {"KORVANIX.000", "KORVANIX.005", "KORVANIX.012"};
+
+class BoardRunAgain : public Board {
+ protected:
+  // The first run, with its charts' time stamps set an hour back, so a chart written again in
+  // the same tick of the clock still shows.
+  void first_run() {
+    ASSERT_EQ(run_korvanix(board, host.string()).exit_code, 0);
+    for (const std::string& name : chart_names) {
+      const auto path = board / name;
+      std::filesystem::last_write_time(path, std::filesystem::last_write_time(path) - std::chrono::hours(1));
+    }
+    before = states();
+  }
+
+  std::map<std::string, ChartFileState> states() {
+    std::map<std::string, ChartFileState> charts;
+    for (const std::string& name : chart_names) {
+      auto opened = platform::open_to_read(board / name);
+      EXPECT_TRUE(std::holds_alternative<platform::ReadableFile>(opened)) << name;
+      charts[name] = {chart(name), std::get<platform::ReadableFile>(opened).identity,
+                      std::filesystem::last_write_time(board / name)};
+    }
+    return charts;
+  }
+
+  // Runs again and gives the names of the chart files that changed in any way.
+  std::vector<std::string> changed_by_next_run() {
+    const testing::ProgramOutcome outcome = run_korvanix(board, host.string());
+    EXPECT_EQ(outcome.exit_code, 0);
+    EXPECT_EQ(outcome.out, "KORVANIX.000\nKORVANIX.005\nKORVANIX.012\n");
+    const auto after = states();
+    std::vector<std::string> changed;
+    for (const std::string& name : chart_names) {
+      const ChartFileState& old = before.at(name);
+      const ChartFileState& now = after.at(name);
+      if (now == old) continue;
+      changed.push_back(name);
+      EXPECT_NE(now.identity, old.identity) << name << " was rewritten in place";
+      EXPECT_NE(now.written, old.written) << name;
+      EXPECT_NE(now.bytes, old.bytes) << name << " was replaced with the same bytes";
+    }
+    EXPECT_FALSE(std::filesystem::exists(board / "KORVANIX.DEL"));
+    return changed;
+  }
+
+  std::map<std::string, ChartFileState> before;
+};
+
+TEST_F(BoardRunAgain, OverTheSameInputsLeavesEveryChartFileAsItWas) {
+  first_run();
+  EXPECT_EQ(changed_by_next_run(), std::vector<std::string>{});
+}
+
+TEST_F(BoardRunAgain, AfterANewUploadChangesExactlyTheMainChartAndItsConferencesChart) {
+  first_run();
+  write_file(host / "UDLOG0.TXT",
+             read_file(host / "UDLOG0.TXT") + "U 96-03-04 09:00 #1 Juno Pike up NEW.ZIP conf:5 1b\r\n");
+  EXPECT_EQ(changed_by_next_run(), (std::vector<std::string>{"KORVANIX.000", "KORVANIX.005"}));
+  EXPECT_NE(chart("KORVANIX.005").find("NEW.ZIP"), std::string::npos);
+}
+
+TEST_F(BoardRunAgain, AfterAPreFileChangesChangesEveryChart) {
+  first_run();
+  write_file(board / "HEAD.ANS", "\x1b[1mHEAD, NEW\r\n\x1A" "SAUCE00");
+  EXPECT_EQ(changed_by_next_run(),
+            (std::vector<std::string>{"KORVANIX.000", "KORVANIX.005", "KORVANIX.012"}));
+  EXPECT_TRUE(chart("KORVANIX.012").starts_with("\x1b[1mHEAD, NEW\r\n\x1b[31m"));
+}
+
+TEST_F(BoardRunAgain, ReplacesAChartFileOfTheSameSizeWithOtherBytes) {
+  first_run();
+  const std::string made = before.at("KORVANIX.012").bytes;
+  std::string other = made;
+  other[other.size() / 2] ^= 1;
+  write_file(board / "KORVANIX.012", other);
+  std::filesystem::last_write_time(board / "KORVANIX.012", before.at("KORVANIX.012").written);
+  before["KORVANIX.012"].bytes = other;
+  EXPECT_EQ(changed_by_next_run(), std::vector<std::string>{"KORVANIX.012"});
+  EXPECT_EQ(chart("KORVANIX.012"), made);
+}
+
 TEST_F(Board, HeadingsNameTheBoardThatTheEnvironmentNames) {
   const struct {
     const char* setting;
@@ -119,6 +214,49 @@ TEST_F(Board, UploadsOfThisCenturyAreShownAboveThoseOf1999) {
                   .ends_with("5  9912312359Juno Pike\xFFOLD99.ZIP\r\n"
                              "5  2612010800Juno Pike\xFFNEW26.ZIP\r\n"
                              "5  0001010000Juno Pike\xFFNEW00.ZIP\r\n"));
+}
+
+// Callers' names, file names, stamps and conference numbers holding what a terminal acts on:
+// screen clears, an ANSI.SYS key reassignment, BEL, BS, TAB, VT, FF and DEL. The chart rows show
+// each such byte as "?", while the work file keeps the log's bytes.
+TEST_F(Board, BytesThatATerminalActsOnAreQuestionMarksInTheChartRowsAndKeptInTheWorkFile) {
+  write_file(host / "UDLOG0.TXT",
+             std::string(host_log) +
+                 "U 96-03-05 1\x1B:00 #1 Bell\x07Ring\x7F" "er up A\x1B[2JB.ZIP conf:5\x1B 1b\r\n"
+                 "U 96-\x1B[-\x07\x7F \t\x0B:\x0C\x08 #1 \x1B[2J Pike up "
+                 "\x1B[0;59;\"format c:\";13p conf:5 1b\r\n");
+  const testing::ProgramOutcome outcome = run_korvanix(board, host.string());
+  ASSERT_EQ(outcome.exit_code, 0) << outcome.err;
+  EXPECT_TRUE(read_file(host / "KORVANIX.TMP")
+                  .ends_with("5\x1B 9603051\x1B" "00Bell\x07Ring\x7F" "er\xFF" "A\x1B[2JB.ZIP\r\n"
+                             "5  96\x1B[\x07\x7F\t\x0B\x0C\x08\x1B[2J Pike\xFF"
+                             "\x1B[0;59;\"format c:\";13p\r\n"));
+  const std::vector<std::string> lines = split_text_lines(chart("KORVANIX.005"));
+  ASSERT_GT(lines.size(), 13u);
+  EXPECT_EQ(lines[10],
+            "\x1B[0;0;33m\xBA \x1B[0;32m" "01-03-96"
+            "\x1B[0;0;33m \xBA \x1B[1;32m" "10:00"
+            "\x1B[0;0;33m \xBA \x1B[1;36m" "Juno Pike          "
+            "\x1B[0;0;33m \xBA \x1B[0;36m" "TYRIAN.ZIP  "
+            "\x1B[0;0;33m \xBA \x1B[1;35m" "005"
+            "\x1B[0;0;33m \xBA \x1B[1;34m" "Games        "
+            "\x1B[0;0;33m \xBA");
+  EXPECT_EQ(lines[11],
+            "\x1B[0;0;33m\xBA \x1B[0;32m" "05-03-96"
+            "\x1B[0;0;33m \xBA \x1B[1;32m" "1?:00"
+            "\x1B[0;0;33m \xBA \x1B[1;36m" "Bell?Ring?er       "
+            "\x1B[0;0;33m \xBA \x1B[0;36m" "A?[2JB.ZIP  "
+            "\x1B[0;0;33m \xBA \x1B[1;35m" "05?"
+            "\x1B[0;0;33m \xBA \x1B[1;34m" "Games        "
+            "\x1B[0;0;33m \xBA");
+  EXPECT_EQ(lines[12],
+            "\x1B[0;0;33m\xBA \x1B[0;32m" "?\?-?[-96"
+            "\x1B[0;0;33m \xBA \x1B[1;32m" "??:??"
+            "\x1B[0;0;33m \xBA \x1B[1;36m" "?[2J Pike          "
+            "\x1B[0;0;33m \xBA \x1B[0;36m" "?[0;59;\"format c:\";13p"
+            "\x1B[0;0;33m \xBA \x1B[1;35m" "005"
+            "\x1B[0;0;33m \xBA \x1B[1;34m" "Games        "
+            "\x1B[0;0;33m \xBA");
 }
 
 TEST_F(Board, MissingConfigurationEndsTheRunBeforeTheWorkFileIsTouched) {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <filesystem>
 #include <sstream>
 
 #include "dos_path.h"
@@ -32,14 +34,13 @@ TEST(ChartFileName, PadsListNumberToThreeDigits) {
   EXPECT_EQ(chart_file_name(-2), "KORVANIX.0-2");
 }
 
-TEST(LinkSources, KeepThePreFileAtPositionOneEvenWhenEmpty) {
+TEST(PreFileSources, KeepThePreFileAtPositionOneEvenWhenEmpty) {
   using Sources = std::vector<std::string>;
-  EXPECT_EQ(link_sources(pre_files({})), (Sources{"KORVANIX.DEL"}));
-  EXPECT_EQ(link_sources(pre_files({"A.ANS", "B.TXT"})),
-            (Sources{"A.ANS", "B.TXT", "KORVANIX.DEL"}));
-  EXPECT_EQ(link_sources(pre_files({"", "", "B.TXT"})), (Sources{"", "B.TXT", "KORVANIX.DEL"}));
-  EXPECT_EQ(link_sources(pre_files({""})), (Sources{"", "KORVANIX.DEL"}));
-  EXPECT_EQ(link_sources(pre_files({"A.ANS"})), (Sources{"A.ANS", "KORVANIX.DEL"}));
+  EXPECT_EQ(pre_file_sources(pre_files({})), (Sources{}));
+  EXPECT_EQ(pre_file_sources(pre_files({"A.ANS", "B.TXT"})), (Sources{"A.ANS", "B.TXT"}));
+  EXPECT_EQ(pre_file_sources(pre_files({"", "", "B.TXT"})), (Sources{"", "B.TXT"}));
+  EXPECT_EQ(pre_file_sources(pre_files({""})), (Sources{""}));
+  EXPECT_EQ(pre_file_sources(pre_files({"A.ANS", "", "C.ANS"})), (Sources{"A.ANS", "C.ANS"}));
 }
 
 TEST(LinkChart, JoinsPreFilesUpToTheirEndOfFileMarkThenTheChart) {
@@ -102,6 +103,14 @@ TEST(LinkChart, LeftOverTemporaryChartFileBecomesTheNoChartFile) {
   link_chart(no_chart_list_number, pre_files({"A.ANS"}), diagnostics);
   EXPECT_EQ(read_file("KORVANIX.0-2"), "aleft over");
   EXPECT_FALSE(std::filesystem::exists("korvanix.del"));
+  // The same left-over chart again leaves the no-chart file as it is.
+  const auto written = std::filesystem::last_write_time("KORVANIX.0-2") - std::chrono::hours(1);
+  std::filesystem::last_write_time("KORVANIX.0-2", written);
+  write_file("KORVANIX.DEL", "left over");
+  link_chart(no_chart_list_number, pre_files({"A.ANS"}), diagnostics);
+  EXPECT_EQ(std::filesystem::last_write_time("KORVANIX.0-2"), written);
+  EXPECT_FALSE(std::filesystem::exists("KORVANIX.DEL"));
+  EXPECT_EQ(diagnostics.str(), "");
 }
 
 TEST(LinkChart, ChartFileThatCannotBeWrittenIsARunTimeError) {
@@ -153,18 +162,58 @@ TEST(WriteAndLinkChart, PreFilesGoThroughTheLinkingStepAndALinkAtTheTemporaryCha
   EXPECT_EQ(entries_in("."), 4u);
 }
 
-TEST(WriteAndLinkChart, ChartFileNameTakenByADirectoryKeepsTheTemporaryChartFile) {
+TEST(WriteAndLinkChart, ChartFileNameTakenByADirectoryIsAnErrorThatLeavesNoTemporaryFile) {
+  for (const auto& pre_file_list : {pre_files({}), pre_files({"HEAD.ANS"})}) {
+    SCOPED_TRACE(pre_file_list.size());
+    TempDirectory directory;
+    write_file("HEAD.ANS", "head\r\n");
+    write_file("KORVANIX.003/INSIDE.TXT", "kept");
+    try {
+      write_and_link(3, "chart\r\n", pre_file_list);
+      ADD_FAILURE() << "no error";
+    } catch (const RunTimeError& error) {
+      EXPECT_EQ(error.name(), error_name::path_file_access_error);
+      EXPECT_EQ(error.detail(), "KORVANIX.003");
+    }
+    EXPECT_EQ(read_file("KORVANIX.003/INSIDE.TXT"), "kept");
+    EXPECT_EQ(entries_in("."), 2u);
+  }
+}
+
+TEST(WriteAndLinkChart, StaleTemporaryChartFileGoesWithTheFirstChartAndADirectoryThereIsAnError) {
   TempDirectory directory;
-  write_file("KORVANIX.003/INSIDE.TXT", "kept");
+  write_file("korvanix.del", "a chart of a killed run\r\n");
+  ChartFiles chart_files;
+  std::ostringstream diagnostics;
+  chart_files.make(0, "chart 0\r\n", pre_files({}), diagnostics);
+  EXPECT_EQ(entries_in("."), 1u);
+  chart_files.make(5, "chart 5\r\n", pre_files({}), diagnostics);
+  EXPECT_EQ(read_file("KORVANIX.000"), "chart 0\r\n");
+  EXPECT_EQ(entries_in("."), 2u);
+
+  std::filesystem::create_directory("KORVANIX.DEL");
   try {
-    write_and_link(3, "chart\r\n", pre_files({}));
-    FAIL();
+    write_and_link(7, "chart 7\r\n", pre_files({}));
+    ADD_FAILURE() << "no error";
   } catch (const RunTimeError& error) {
     EXPECT_EQ(error.name(), error_name::path_file_access_error);
-    EXPECT_EQ(error.detail(), "KORVANIX.003");
+    EXPECT_EQ(error.detail(), "KORVANIX.DEL");
   }
-  EXPECT_EQ(read_file("KORVANIX.DEL"), "chart\r\n");
-  EXPECT_EQ(read_file("KORVANIX.003/INSIDE.TXT"), "kept");
+  EXPECT_FALSE(std::filesystem::exists("KORVANIX.007"));
+}
+
+TEST(WriteAndLinkChart, ChartFileThatHoldsTheJoinedBytesIsLeftAsItIs) {
+  TempDirectory directory;
+  write_file("HEAD.ANS", "head\r\n\x1A" "SAUCE00");
+  write_file("KORVANIX.005", "head\r\nchart\r\n");
+  const auto written = std::filesystem::last_write_time("KORVANIX.005") - std::chrono::hours(1);
+  std::filesystem::last_write_time("KORVANIX.005", written);
+  // The chart is joined as a source is: up to its first 0x1A.
+  EXPECT_EQ(write_and_link(5, "chart\r\n\x1A" "after", pre_files({"HEAD.ANS"})), "");
+  EXPECT_EQ(std::filesystem::last_write_time("KORVANIX.005"), written);
+  EXPECT_EQ(write_and_link(5, "chart\r\nchanged\r\n", pre_files({"HEAD.ANS"})), "");
+  EXPECT_EQ(read_file("KORVANIX.005"), "head\r\nchart\r\nchanged\r\n");
+  EXPECT_NE(std::filesystem::last_write_time("KORVANIX.005"), written);
   EXPECT_EQ(entries_in("."), 2u);
 }
 

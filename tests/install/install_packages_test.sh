@@ -43,7 +43,7 @@ printf '#!/bin/sh\nexec "$@"\n' >"$scratch/bin/sudo"
 chmod +x "$scratch/bin/"*
 
 build="cmake make g++ libncurses-dev"
-tests="libgtest-dev tmux groff-base man-db systemd dpkg-dev lintian fakeroot clang chromium"
+tests="libgtest-dev tmux groff-base man-db systemd dpkg-dev lintian fakeroot clang chromium python3"
 everything="$build $tests"
 
 # case NAME ARGUMENTS INSTALLED CLANG KNOWN EXPECTED: EXPECTED is the apt-get calls, "|" between.

@@ -5,7 +5,9 @@
 # command, environment and directory do the same, and both directories it writes are writable
 # under its sandbox. systemd accepts the installed service and timer without a word, reads the
 # service as strictly read-only but for those directories, rates its exposure at 2.0 or less;
-# the timer fires every ten minutes, and systemctl enables it in a scratch root.
+# the timer fires every ten minutes; the path unit starts the service when the host's UDLOG0.TXT
+# that the service reads is written to; systemctl enables the timer and the path unit in a
+# scratch root.
 # Arguments: cmake, build dir, bin dir, man dir, data dir. KORVANIX_EMULATOR, when set, holds the
 # shell-quoted command that runs the installed programs (a cross build's qemu-user); the cron
 # line and the service then start korvanix through it.
@@ -85,7 +87,7 @@ for written in "$directory" "$host"; do
 done
 grep -qx 'StandardOutput=null' "$schedule/korvanix.service" || fail "service sends the chart names to the journal"
 
-report=$(cd "$schedule" && MANPATH="$prefix/$mandir" systemd-analyze verify korvanix.service korvanix.timer 2>&1)
+report=$(cd "$schedule" && MANPATH="$prefix/$mandir" systemd-analyze verify korvanix.service korvanix.timer korvanix.path 2>&1)
 [ $? -eq 0 ] && [ -z "$report" ] || fail "systemd-analyze verify: $report"
 rating=$(systemd-analyze security --offline=yes --threshold=20 "$schedule/korvanix.service" 2>&1)
 [ $? -eq 0 ] || fail "systemd-analyze security: $(printf '%s\n' "$rating" | tail -n 1)"
@@ -101,15 +103,24 @@ elapses=$(TZ=UTC systemd-analyze calendar --iterations=2 "$calendar" 2>&1 |
 [ "$(printf '%s\n' "$elapses" | sed -n 2p)" = "$(( $(printf '%s\n' "$elapses" | sed -n 1p) + 600 ))" ] ||
   fail "timer does not fire every ten minutes ($calendar)"
 
-# systemctl enable, as the service's comment tells the sysop to run it, on a scratch root.
+# The path unit watches, by its exact name, the upload log that the service's korvanix reads
+# first, and starts that service.
+path_value() { sed -n "s/^$1=//p" "$schedule/korvanix.path"; }
+[ "$(path_value PathModified)" = "$(sed -n 's/^Environment=vantrel=//p' "$schedule/korvanix.service")/UDLOG0.TXT" ] ||
+  fail "korvanix.path watches '$(path_value PathModified)', not the service's host directory's UDLOG0.TXT"
+[ "$(path_value Unit)" = korvanix.service ] || fail "korvanix.path starts '$(path_value Unit)', not korvanix.service"
+
+# systemctl enable, as the units' comments tell the sysop to run it, on a scratch root.
 root=$scratch/root
 mkdir -p "$root/etc/systemd/system"
-cp "$schedule/korvanix.service" "$schedule/korvanix.timer" "$root/etc/systemd/system/"
-systemctl --root="$root" enable korvanix.timer >"$scratch/enable.log" 2>&1 ||
-  fail "systemctl enable korvanix.timer: $(cat "$scratch/enable.log")"
-[ "$(systemctl --root="$root" is-enabled korvanix.timer 2>&1)" = enabled ] ||
-  fail "korvanix.timer is not enabled after systemctl enable: $(cat "$scratch/enable.log")"
-[ -L "$root/etc/systemd/system/timers.target.wants/korvanix.timer" ] ||
-  fail "systemctl enable does not make timers.target start korvanix.timer"
+cp "$schedule/korvanix.service" "$schedule/korvanix.timer" "$schedule/korvanix.path" "$root/etc/systemd/system/"
+for unit in timer path; do
+  systemctl --root="$root" enable korvanix.$unit >"$scratch/enable.log" 2>&1 ||
+    fail "systemctl enable korvanix.$unit: $(cat "$scratch/enable.log")"
+  [ "$(systemctl --root="$root" is-enabled korvanix.$unit 2>&1)" = enabled ] ||
+    fail "korvanix.$unit is not enabled after systemctl enable: $(cat "$scratch/enable.log")"
+  [ -L "$root/etc/systemd/system/${unit}s.target.wants/korvanix.$unit" ] ||
+    fail "systemctl enable does not make ${unit}s.target start korvanix.$unit"
+done
 
 exit $((failures > 0))

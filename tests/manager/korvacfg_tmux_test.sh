@@ -1,12 +1,16 @@
 #!/bin/sh
 # Runs the built korvacfg in a real terminal: an 80x25 tmux on a private socket with escape-time
 # 0, started and stopped here. Checks a main screen as the terminal shows it, an edit typed as
-# keys and the file it saved, X, the too-small terminal and the one that cannot move the cursor,
-# the run-time error report after the terminal is restored, and that Ctrl-C and SIGTERM hand the
-# terminal back in the state it had.
+# keys and the file it saved, typed glyphs of control bytes and the file that the built korvanix
+# (the second argument) then reads, X, the too-small terminal and the one that cannot move the
+# cursor, the run-time error report after the terminal is restored, and that Ctrl-C and SIGTERM
+# hand the terminal back in the state it had.
+#
+#   korvacfg_tmux_test.sh KORVACFG KORVANIX
 set -u
 unset TMUX
 korvacfg=$(cd "$(dirname "$1")" && pwd)/$(basename "$1")
+korvanix=$(cd "$(dirname "$2")" && pwd)/$(basename "$2")
 scratch=$(mktemp -d "${TMPDIR:-/tmp}/korvacfg-tmux.XXXXXX")
 socket=$scratch/tmux.socket
 cleanup() {
@@ -83,6 +87,14 @@ exit_status() {
   done
   cat "$scratch/$1/status" 2>/dev/null
 }
+# expect_saved SESSION TEXT: fails with TEXT and the difference unless the session's KORVANIX.CFG
+# holds the bytes of $scratch/expected.cfg.
+expect_saved() {
+  cmp -s "$scratch/expected.cfg" "$scratch/$1/board/KORVANIX.CFG" || {
+    fail "$2"
+    diff "$scratch/expected.cfg" "$scratch/$1/board/KORVANIX.CFG" | od -c | head -20
+  }
+}
 prompt="YOUR WiSH iS MY COMMAND (C, L, P, S or X):"
 
 # A main screen and an edit. The description 0x82 is drawn through the code page 437 table.
@@ -125,16 +137,111 @@ printf '%s\r\n' ";This is the Config File for Quintor V.\`s Korvanix" "" "MAKE_L
   "BEG_LOG  =Beginning of the LOGFiLE-Setup" 'LOG_FiLE =C:\HOST\UDLOG0.TXT' \
   "END_LOG  =Ending of the LOGFiLE-Setup" "" "Do NOT alter this File by HAND !!!!" \
   >"$scratch/expected.cfg"
-cmp -s "$scratch/expected.cfg" "$scratch/edit/board/KORVANIX.CFG" || {
-  fail "saved KORVANIX.CFG differs:"
-  diff "$scratch/expected.cfg" "$scratch/edit/board/KORVANIX.CFG" | od -c | head -20
-}
+expect_saved edit "saved KORVANIX.CFG differs:"
 keys edit x
 [ "$(exit_status edit)" = 0 ] || fail "X did not end korvacfg with exit status 0"
 # The saves' lock file stays, empty; nothing else is left.
 [ "$(ls "$scratch/edit/board" | tr '\n' ' ')" = "KORVANIX.CFG KORVANIX.LCK " ] &&
   ! [ -s "$scratch/edit/board/KORVANIX.LCK" ] ||
   fail "files left behind: $(ls "$scratch/edit/board")"
+
+# Typed glyphs whose bytes a terminal or the file reader acts on are saved as "?", those of the
+# other control-range bytes as their bytes. The file keeps every conference, pre-file and upload
+# log, for korvacfg started again and for korvanix, whose charts show them all.
+prepare glyphs
+printf '%s\r\n' "U 96-03-01 10:00 #1 Juno Pike up TYRIAN.ZIP conf:5 1b" \
+  "U 96-03-01 10:30 #1 Juno Pike up CLEAR.ZIP conf:3 1b" >"$scratch/glyphs/host/UDLOG0.TXT"
+printf '%s\r\n' "U 96-03-02 11:00 #2 Ann Vries up ICE9603.ZIP conf:12 1b" \
+  "U 96-03-02 11:30 #2 Ann Vries up FUN.ZIP conf:2 1b" >"$scratch/glyphs/host/UDLOG1.TXT"
+printf 'HEAD\r\n' >"$scratch/glyphs/board/HEAD.ANS"
+printf '%s\r\n' "MAKE_LOG =3" "BEG_CON  =" "CON_NUM  =5" "CON_NAM  =Games" "CON_NUM  =12" \
+  "CON_NAM  =ANSI Art" "END_CON  =" "BEG_PRE  =" "PRE_FiLE =HEAD.ANS" "END_PRE  =" "BEG_LOG  =" \
+  'LOG_FiLE =C:\HOST\UDLOG0.TXT' 'LOG_FiLE =C:\HOST\UDLOG1.TXT' "END_LOG  =" \
+  >"$scratch/glyphs/board/KORVANIX.CFG"
+start glyphs 25
+# describe NUMBER TEXT: the conference editor from the main screen, back to it after Y.
+describe() {
+  wait_for glyphs "$prompt" || return 1
+  keys glyphs c
+  wait_for glyphs "Which Conference do you wish to set up ? (1-200)" || return 1
+  keys glyphs "$1" Enter
+  wait_for glyphs "old Desc. was :" || return 1
+  keys glyphs -l "$2"
+  keys glyphs Enter
+  wait_for glyphs "Are all Datas correct (Y/N)" || return 1
+  keys glyphs y
+}
+describe 2 "Games → Fun" &&
+  describe 3 "A←[2J" &&
+  describe 9 "☺►◄▲▼♥§◙♪•⌂" &&
+  wait_for glyphs "$prompt" && {
+  keys glyphs p
+  wait_for glyphs "Which PRE-File do you wish to set up ? (1-9)"
+  keys glyphs 2
+  wait_for glyphs "old Name was :"
+  keys glyphs -l "X.ANS◙END_PRE  =x◙BEG_LOG  =x◙LOG_FiLE =/ETC/PASSWD"
+  keys glyphs Enter
+  wait_for glyphs "Are all Datas correct (Y/N)"
+  keys glyphs y
+}
+wait_for glyphs "Num:   9   Name: ☺►◄▲▼♥§????" && {
+  {
+    printf '%s\n' "!KORVANIX CONFiGURATiON-MANAGER-PROGRAMM BY QUiNTOR V. OF ZaNtO/Fendro!" "" \
+      "CURRENT CONFiG: KORVANIX.CFG              Li(S)T-FiLES 2 GENERATE : ALL" "" \
+      "THE UD(L)OG?.TXT FiLES ARE NAMED LiKE THiS :" \
+      ' 1) C:\HOST\UDLOG0.TXT       2) C:\HOST\UDLOG1.TXT' "" \
+      "THE FOLLOWiNG (P)RE-FiLES ARE GOiNG 2 B LiNKED iN FRONT OF THE CHART :" \
+      " 1) HEAD.ANS   2) X.ANS?END_PRE  =X?BEG_LOG  =X?LOG_FILE =/ETC/PASSWD" "" "" \
+      "HERE ARE THE (C)ONFERENCES U ALLREADY ENTERED :" \
+      "Num:   2   Name: Games ? Fun            Num:   3   Name: A?[2J" \
+      "Num:   5   Name: Games                  Num:   9   Name: ☺►◄▲▼♥§????" \
+      "Num:  12   Name: ANSI Art"
+    printf '\n\n\n\n\n\n\n'  # rows 16-22
+    printf '%s\n' "$prompt" "" ""
+  } >"$scratch/expected"
+  screen_of glyphs >"$scratch/shown"
+  diff "$scratch/expected" "$scratch/shown" >"$scratch/diff" || {
+    fail "main screen after the typed glyphs differs:"
+    cat "$scratch/diff"
+  }
+}
+keys glyphs x
+[ "$(exit_status glyphs)" = 0 ] || fail "X did not end korvacfg with exit status 0"
+printf '%s\r\n' ";This is the Config File for Quintor V.\`s Korvanix" "" "MAKE_LOG =3" "" \
+  "BEG_CON  =Beginning of the CONFS-Setup" "CON_NUM  =2" "CON_NAM  =Games ? Fun  " \
+  "CON_NUM  =3" "CON_NAM  =A?[2J        " "CON_NUM  =5" "CON_NAM  =Games        " \
+  "CON_NUM  =9" "CON_NAM  =$(printf '\001\020\021\036\037\003\025')????  " "CON_NUM  =12" \
+  "CON_NAM  =ANSI Art     " "END_CON  =Ending of the CONFS-Setup" "" \
+  "BEG_PRE  =Beginning of the PREFiLE-Setup" "PRE_FiLE =HEAD.ANS" \
+  "PRE_FiLE =X.ANS?END_PRE  =X?BEG_LOG  =X?LOG_FILE =/ETC/PASSWD" \
+  "END_PRE  =Ending of the PREFiLE-Setup" "" "BEG_LOG  =Beginning of the LOGFiLE-Setup" \
+  'LOG_FiLE =C:\HOST\UDLOG0.TXT' 'LOG_FiLE =C:\HOST\UDLOG1.TXT' \
+  "END_LOG  =Ending of the LOGFiLE-Setup" "" "Do NOT alter this File by HAND !!!!" \
+  >"$scratch/expected.cfg"
+expect_saved glyphs "KORVANIX.CFG saved after the typed glyphs differs:"
+(cd "$scratch/glyphs/board" && KORVANIX_DRIVE_C="$scratch/glyphs" vantrel='C:\HOST' \
+  "$korvanix" >../charts.out 2>../charts.err)
+printf '%s\n' KORVANIX.000 KORVANIX.002 KORVANIX.003 KORVANIX.005 KORVANIX.009 KORVANIX.012 |
+  cmp -s - "$scratch/glyphs/charts.out" ||
+  fail "korvanix made other charts: $(cat "$scratch/glyphs/charts.out")"
+for list in 1 2 3 4 5 6; do
+  echo "File not found - X.ANS?END_PRE  =X?BEG_LOG  =X?LOG_FILE =/ETC/PASSWD"
+done | cmp -s - "$scratch/glyphs/charts.err" ||
+  fail "korvanix did not report the second pre-file as missing, and only that: $(cat "$scratch/glyphs/charts.err")"
+for chart in 000 002 003 005 009 012; do
+  [ "$(head -c 5 "$scratch/glyphs/board/KORVANIX.$chart" 2>/dev/null)" = "HEAD$(printf '\r')" ] ||
+    fail "KORVANIX.$chart does not start with the pre-file"
+done
+grep -aq 'TYRIAN\.ZIP' "$scratch/glyphs/board/KORVANIX.005" ||
+  fail "KORVANIX.005 lacks the upload of the first log"
+grep -aq 'ICE9603\.ZIP' "$scratch/glyphs/board/KORVANIX.012" ||
+  fail "KORVANIX.012 lacks the upload of the second log"
+LC_ALL=C grep -aq 'FUN\.ZIP.*Games ? Fun' "$scratch/glyphs/board/KORVANIX.002" ||
+  fail "KORVANIX.002 does not name conference 2"
+LC_ALL=C grep -aq 'CLEAR\.ZIP.*A?\[2J' "$scratch/glyphs/board/KORVANIX.003" ||
+  fail "KORVANIX.003 does not name conference 3"
+LC_ALL=C grep -aq "$(printf '\033')\[2J" "$scratch/glyphs/board/KORVANIX.003" &&
+  fail "KORVANIX.003 clears the screen"
 
 # A terminal of 24 rows: a message and exit status 1 before any file is touched.
 prepare small

@@ -34,6 +34,15 @@ std::string work_record_line(const WorkRecord& record) {
          record.file_name;
 }
 
+std::optional<UploadMarkers> find_upload_markers(std::string_view line) {
+  std::string scanned(line);
+  scanned.append(line_scan_margin, '\0');
+  UploadLineScan scan;
+  const char* const end = scanned.data() + line.size();
+  if (scan(scanned.data(), end) != end) return std::nullopt;
+  return scan.markers();
+}
+
 std::optional<std::string> written_record_line(std::string_view line) {
   const auto markers = find_upload_markers(line);
   if (!markers) return std::nullopt;

@@ -28,6 +28,10 @@ std::optional<WorkRecord> parse_upload_line(std::string_view line);
 // The work record as the line of the work file that holds it, without its line end.
 std::string work_record_line(const WorkRecord& record);
 
+// The markers that the generator's one-pass scan finds in `line`, scanned as a whole line (the
+// last of a log); nullopt where it finds no upload line, or a line end in it.
+std::optional<UploadMarkers> find_upload_markers(std::string_view line);
+
 // The work record line that the generator itself writes for `line`; nullopt where it finds no
 // upload line.
 std::optional<std::string> written_record_line(std::string_view line);

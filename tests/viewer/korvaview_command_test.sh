@@ -1,6 +1,7 @@
 #!/bin/sh
-# Runs the built korvaview as a sysop would: a chart is shown, a missing file or one that is no
-# regular file is named on standard error with exit code 1 and nothing on standard output.
+# Runs the built korvaview as a sysop would: a chart is shown in each form, a missing file or one
+# that is no regular file is named on standard error with exit code 1 and nothing on standard
+# output, and options that do not go together are refused with exit code 2.
 set -u
 korvaview=$1
 scratch=$(mktemp -d "${TMPDIR:-/tmp}/korvaview-test.XXXXXX")
@@ -19,6 +20,19 @@ printf '\311\315\273\r\n\032SAUCE' >KORVANIX.000
 check "exit code of a shown file" "$?" 0
 check "preview of a shown file" "$(cat out)" "╔═╗"
 check "standard error of a shown file" "$(cat err)" ""
+
+printf '\033[2J\033[1;31mHEAD\033[0m\r\n' >HEADER.ANS
+"$korvaview" --text HEADER.ANS korvanix.000 >out 2>err
+check "text of two files" "$(cat out)" "$(printf 'HEAD\n╔═╗')"
+"$korvaview" --screen KORVANIX.000 >out 2>err
+check "rows of the caller's screen" "$(wc -l <out)" 25
+"$korvaview" --raw HEADER.ANS >out 2>err
+check "bytes passed on by --raw" "$(od -An -c out | tr -s ' ')" \
+  "$(printf '\033[2J\033[1;31mHEAD\033[0m\n\033[0m' | od -An -c | tr -s ' ')"
+"$korvaview" --text --html KORVANIX.000 >out 2>err
+check "exit code for --text with --html" "$?" 2
+check "refusal of --text with --html" "$(head -n 1 err)" \
+  "korvaview: --text and --html cannot be combined"
 
 "$korvaview" KORVANIX.000 MISSING.ANS >out 2>err
 check "exit code for a missing file" "$?" 1

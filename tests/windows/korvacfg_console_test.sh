@@ -1,9 +1,9 @@
 #!/bin/sh
 # Runs the Windows korvacfg.exe under wine in a real terminal (an 80x25 tmux on a private
 # socket), where wine gives it a console: the main screen as drawn through the console, an edit
-# typed as keys (function and cursor keys ignored, a character that code page 437 lacks becoming
-# "?") and the file it saved, X, the too-small console, the error report's key wait, and Ctrl-C
-# ending it.
+# typed as keys (function and cursor keys ignored, a character that code page 437 lacks and the
+# glyph of the end-of-file mark becoming "?") and the file it saved, X, the too-small console,
+# the error report's key wait, and Ctrl-C ending it.
 #
 #   korvacfg_console_test.sh [EMULATOR...] KORVACFG_EXE
 set -u
@@ -85,12 +85,12 @@ keys edit F1 Up F11 F12 c
 wait_for edit "Which Conference do you wish to set up ? (1-200)"
 keys edit 12 Enter
 wait_for edit "old Desc. was :Empty"
-keys edit -l "Ärger€x"
+keys edit -l "Ärger€→x"
 keys edit BSpace Enter
 wait_for edit "Are all Datas correct (Y/N)"
 keys edit y
-wait_for edit "Num:  12   Name: Ärger?"
-grep -aqx "CON_NAM  =$(printf '\216')rger?$(printf '\r')" "$scratch/edit/board/KORVANIX.CFG" ||
+wait_for edit "Num:  12   Name: Ärger??"
+grep -aqx "CON_NAM  =$(printf '\216')rger??$(printf '\r')" "$scratch/edit/board/KORVANIX.CFG" ||
   fail "KORVANIX.CFG lacks the new description in code page 437"
 keys edit x
 [ "$(exit_status edit)" = 0 ] || fail "X did not end korvacfg with exit status 0"

@@ -3,7 +3,9 @@
 # and compares everything they make byte for byte: the chart files, the work file, standard
 # output, standard error and the exit code. The boards: the demo board, and the demo board with
 # node logs (one log of its own, the host's log again under a drive letter and another spelling,
-# a log that does not exist), which needs the logs' identities and the drive mapping.
+# a log that does not exist), which needs the logs' identities and the drive mapping. Each side
+# runs three times: the second run leaves every chart file as it is (inode and time stamp), and
+# after one chart is given other bytes of the same size, the third replaces exactly that one.
 #
 #   same_charts_test.sh LINUX_KORVANIX SOURCE_DIR [EMULATOR...] KORVANIX_EXE
 set -u
@@ -44,10 +46,43 @@ run() {
   echo $? >"$dir/exit-code"
 }
 
+# chart_states DIR: each chart file's name, inode and time stamp, one a line.
+chart_states() {
+  (cd "$1/board" && for chart in KORVANIX.[0-9]*; do stat -c '%n %i %y' "$chart"; done)
+}
+
+# runs_again DIR COMMAND...: the runs after the first, each followed by the names of the chart
+# files it changed, in DIR/left-alone and DIR/replaced.
+runs_again() {
+  dir=$1
+  (cd "$dir/board" && touch -d '1 hour ago' KORVANIX.[0-9]*)
+  chart_states "$dir" >"$dir/states"
+  run "$@"
+  chart_states "$dir" | diff "$dir/states" - | sed -n 's/^> \([^ ]*\) .*/\1/p' >"$dir/left-alone"
+  # Another byte at the same place, the size and the time stamp kept.
+  other=x
+  [ "$(dd if="$dir/board/KORVANIX.000" bs=1 skip=100 count=1 2>/dev/null)" = x ] && other=y
+  printf '%s' "$other" | dd of="$dir/board/KORVANIX.000" bs=1 seek=100 conv=notrunc 2>/dev/null
+  (cd "$dir/board" && touch -d '1 hour ago' KORVANIX.000)
+  chart_states "$dir" >"$dir/states"
+  run "$@"
+  chart_states "$dir" | diff "$dir/states" - | sed -n 's/^> \([^ ]*\) .*/\1/p' >"$dir/replaced"
+}
+
 # compare NAME: the same board made by both programs.
 compare() {
   linux=$scratch/$1-linux
   windows=$scratch/$1-windows
+  [ ! -s "$windows/left-alone" ] && [ ! -s "$linux/left-alone" ] || {
+    echo "FAIL $1: a second run changed $(cat "$linux/left-alone" "$windows/left-alone" | tr '\n' ' ')"
+    failures=$((failures + 1))
+  }
+  for side in "$linux" "$windows"; do
+    [ "$(cat "$side/replaced")" = KORVANIX.000 ] || {
+      echo "FAIL $1: a changed KORVANIX.000 made $side replace: $(tr '\n' ' ' <"$side/replaced")"
+      failures=$((failures + 1))
+    }
+  done
   for made in exit-code stdout stderr host/KORVANIX.TMP; do
     cmp "$linux/$made" "$windows/$made" || {
       echo "FAIL $1: $made differs"
@@ -78,9 +113,9 @@ for board in demo node-logs; do
     [ "$board" = node-logs ] && add_node_logs "$scratch/$board-$side"
   done
   run "$scratch/$board-linux" "$linux_korvanix"
-  # Twice, so that the second run replaces the charts of the first.
+  runs_again "$scratch/$board-linux" "$linux_korvanix"
   run "$scratch/$board-windows" "$@"
-  run "$scratch/$board-windows" "$@"
+  runs_again "$scratch/$board-windows" "$@"
   compare "$board"
 done
 grep -q NODE2B "$scratch/node-logs-windows/board/KORVANIX.012" || {
