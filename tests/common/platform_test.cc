@@ -13,8 +13,8 @@
 #include <variant>
 
 #include "dos_path.h"
+#include "file_update.h"
 #include "support/special_files.h"
-#include "text_file.h"
 #include "support/temp_directory.h"
 #include "text_file.h"
 
@@ -161,8 +161,9 @@ TEST(LockFile, IsHeldOnTheFileAgainstEveryOtherOpenOfIt) {
 }
 
 // Held and anchored, a directory is where the names within it lead, whatever is put at its name
-// after: another directory, or a link to one. Reading, making, replacing, listing and removing all
-// go to the directory held, and the one now at its name is left alone.
+// after: another directory, or a link to one. Reading, making, replacing (a file's mode kept),
+// comparing, listing and removing all go to the directory held, and the one now at its name is
+// left alone.
 TEST(AnchoredDirectory, NamesWithinItReachTheDirectoryHeldAfterAnotherTakesItsName) {
   for (const bool through_a_link : {false, true}) {
     SCOPED_TRACE(through_a_link ? "a link put in its place" : "a directory put in its place");
@@ -191,6 +192,23 @@ TEST(AnchoredDirectory, NamesWithinItReachTheDirectoryHeldAfterAnotherTakesItsNa
     replace_file_atomically("HOST\\KORVANIX.TMP", "new work file");
     EXPECT_FALSE(dos_entry_missing("HOST\\KORVANIX.TMP"));
     EXPECT_EQ(read_file("held/KORVANIX.TMP"), "new work file");
+    // Compared with the file held, and replaced with the held file's mode.
+    write_file("held/KORVANIX.000", "chart");
+    std::filesystem::permissions("held/KORVANIX.000", std::filesystem::perms(0640));
+    write_file(other / "KORVANIX.000", "other chart");
+    std::filesystem::permissions(other / "KORVANIX.000", std::filesystem::perms(0604));
+    const Location chart = resolve_dos_name("HOST\\KORVANIX.000");
+    const auto chart_of = [](std::string_view bytes) {
+      return [bytes](const AppendBytes& append) { append(bytes); };
+    };
+    EXPECT_EQ(update_file(chart, "KORVANIX.000", chart_of("chart")), FileUpdate::left_alone);
+    EXPECT_EQ(update_file(chart, "KORVANIX.000", chart_of("new chart")), FileUpdate::replaced);
+    EXPECT_EQ(read_file("held/KORVANIX.000"), "new chart");
+    EXPECT_EQ(std::filesystem::status("held/KORVANIX.000").permissions(),
+              std::filesystem::perms(0640));
+    EXPECT_EQ(read_file(other / "KORVANIX.000"), "other chart");
+    EXPECT_EQ(std::filesystem::status(other / "KORVANIX.000").permissions(),
+              std::filesystem::perms(0604));
     delete_entry_if_present("HOST\\UDLOG0.TXT");
     EXPECT_TRUE(dos_entry_missing("HOST\\UDLOG0.TXT"));
     EXPECT_FALSE(std::filesystem::exists("held/UDLOG0.TXT"));
