@@ -17,8 +17,9 @@ inline constexpr std::string_view empty_config_file_line = "Empty Config-File 4 
 std::optional<ManagerConfig> load_config(std::string_view host_directory);
 
 // Asks whether to create the missing file. Y writes it with the one line "Empty Config-File 4
-// KORVANIX" and goes on to the save step with empty tables; any other key ends the manager with
-// nothing written.
+// KORVANIX" and goes on to the save step with empty tables, both under one hold of the current
+// directory's lock, so that no run reads the one-line file in between; any other key ends the
+// manager with nothing written.
 Outcome missing_file_dialog(Console& console);
 
 // The save step: replaces KORVANIX.CFG with the tables' layout, through a temporary file renamed

@@ -16,11 +16,14 @@
 #include <chrono>
 #include <functional>
 #include <memory>
+#include <string>
 #include <thread>
+#include <vector>
 
 #include "ascii.h"
 #include "board.h"
 #include "directory_lock.h"
+#include "file_events.h"
 #include "support/special_files.h"
 
 namespace korvanix::faults {
@@ -242,6 +245,31 @@ TEST_F(BoardTest, ASaveThatWaitsForARunSaysSoAndCtrlCStillEndsIt) {
   session.type("X");
   EXPECT_EQ(session.wait().exit_code, 0);
   EXPECT_NE(board_file("KORVANIX.CFG").find("MAKE_LOG =1\r\n"), std::string::npos);
+}
+
+// The missing-file dialog's Y writes the one-line file and then saves the empty tables under one
+// hold of the board's lock, so that no run reads the one-line file between them: the lock file,
+// whose closing lets the lock go, stays open from before the first rename over KORVANIX.CFG to
+// after the second.
+TEST_F(BoardTest, TheMissingFileDialogsTwoWritesAreMadeUnderOneHoldOfTheLock) {
+  std::filesystem::remove(board / "KORVANIX.CFG");
+  FileEvents events({board});
+  TerminalSession session(manager());
+  ASSERT_TRUE(session.wait_for("as a Config-File (Y/N) ?"));
+  events.drain();
+  session.type("Y");
+  ASSERT_TRUE(session.wait_for(command_prompt));
+  session.type("X");
+  EXPECT_EQ(session.wait().exit_code, 0);
+  std::vector<std::string> renames_and_lets_go;
+  for (const std::string& event : events.named_events()) {
+    if (event == "MOVED_TO KORVANIX.CFG" || event == "CLOSE_WRITE KORVANIX.LCK") {
+      renames_and_lets_go.push_back(event);
+    }
+  }
+  EXPECT_EQ(renames_and_lets_go,
+            (std::vector<std::string>{"MOVED_TO KORVANIX.CFG", "MOVED_TO KORVANIX.CFG",
+                                      "CLOSE_WRITE KORVANIX.LCK"}));
 }
 
 }  // namespace
