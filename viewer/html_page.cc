@@ -31,8 +31,6 @@ constexpr std::string_view blink_style =
     "@keyframes blink { 50% { color: transparent; } }\n"
     "@media (prefers-reduced-motion: reduce) { .blink { animation: none; } }\n";
 
-constexpr std::string_view page_end = "</pre>\n</body>\n</html>\n";
-
 // The glyph of a code page 437 byte as UTF-8, with the characters that HTML gives a meaning
 // escaped.
 void append_glyph(std::string& page, char byte) {
@@ -78,8 +76,19 @@ std::string span_start(const ShownColours& colours) {
   return "<span class=\"" + classes + "\">";
 }
 
-// One row of the <pre>: its runs of equal shown colours, each but the plain ones in a span.
-void append_row(std::string& page, const ScreenRow& row, BlinkShown blink_shown) {
+}  // namespace
+
+std::string html_page_start(std::string_view title) {
+  std::string page(page_start);
+  for (const char byte : title) append_glyph(page, byte);
+  page += "</title>\n";
+  page += style_sheet();
+  // The line end right after <pre> is dropped by every HTML reader, so a first empty row is kept.
+  page += "</head>\n<body>\n<pre>\n";
+  return page;
+}
+
+void append_html_row(std::string& page, const ScreenRow& row, BlinkShown blink_shown) {
   const std::size_t length = shown_length(row, blink_shown);
   ShownColours run;
   for (std::size_t column = 0; column < length; ++column) {
@@ -95,20 +104,6 @@ void append_row(std::string& page, const ScreenRow& row, BlinkShown blink_shown)
   }
   if (length > 0 && run != ShownColours{}) page += "</span>";
   page += '\n';
-}
-
-}  // namespace
-
-std::string render_html(std::string_view title, const ScreenRows& rows, BlinkShown blink_shown) {
-  std::string page(page_start);
-  for (const char byte : title) append_glyph(page, byte);
-  page += "</title>\n";
-  page += style_sheet();
-  // The line end right after <pre> is dropped by every HTML reader, so a first empty row is kept.
-  page += "</head>\n<body>\n<pre>\n";
-  for (const ScreenRow& row : rows) append_row(page, row, blink_shown);
-  page += page_end;
-  return page;
 }
 
 }  // namespace korvanix
