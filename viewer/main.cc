@@ -33,10 +33,10 @@ int main(int argc, char** argv) {
   }
   try {
     korvanix::platform::reopen_closed_standard_streams();
-    korvanix::check_viewed_files(command_line.files);
+    const std::vector<korvanix::ViewedFile> files = korvanix::check_viewed_files(command_line.files);
     const korvanix::platform::TerminalOutput terminal;
     korvanix::ViewerShow show(command_line, write_output);
-    for (const std::string& name : command_line.files) korvanix::show_viewed_file(name, show);
+    for (const korvanix::ViewedFile& file : files) korvanix::show_viewed_file(file, show);
     show.finish();
     return 0;
   } catch (const korvanix::RunTimeError& error) {

@@ -19,10 +19,10 @@ std::string shown(const std::vector<std::string>& dos_names, ViewerOutput output
   ViewerCommandLine command_line;
   command_line.output = output;
   command_line.files = dos_names;
-  check_viewed_files(dos_names);
+  const std::vector<ViewedFile> files = check_viewed_files(dos_names);
   std::string text;
   ViewerShow show(command_line, [&text](std::string_view piece) { text += piece; });
-  for (const std::string& name : dos_names) show_viewed_file(name, show);
+  for (const ViewedFile& file : files) show_viewed_file(file, show);
   show.finish();
   return text;
 }
@@ -50,7 +50,23 @@ TEST(ViewedFiles, NameTheFileThatCannotBeReadBeforeAnythingIsShown) {
   std::filesystem::create_directory("BOARD");
   EXPECT_THROW(check_viewed_files({"BOARD"}), RunTimeError);
   ViewerShow show(ViewerCommandLine{}, [](std::string_view) {});
-  EXPECT_THROW(show_viewed_file("BOARD", show), RunTimeError);
+  EXPECT_THROW(show_viewed_file({"BOARD", 0}, show), RunTimeError);
+  EXPECT_EQ(check_viewed_files({"korvanix.000"}), (std::vector<ViewedFile>{{"korvanix.000", 7}}));
+}
+
+// Bytes that come after the file was checked are not read: the output may be going to it.
+TEST(ViewedFiles, ShowNoByteThatCameAfterTheFileWasChecked) {
+  TempDirectory directory;
+  write_file("ALL.TXT", "old\r\n");
+  const std::vector<ViewedFile> files = check_viewed_files({"ALL.TXT"});
+  write_file("ALL.TXT", "old\r\nwritten since\r\n");
+  ViewerCommandLine command_line;
+  command_line.output = ViewerOutput::text;
+  std::string text;
+  ViewerShow show(command_line, [&text](std::string_view piece) { text += piece; });
+  show_viewed_file(files[0], show);
+  show.finish();
+  EXPECT_EQ(text, "old\n");
 }
 
 // The demo board's main chart as korvanix made it (pre-file with a clear-screen sequence, logo,
