@@ -33,14 +33,15 @@ cp -r "$root/examples/demo-board/." "$scratch/"
 ansilove -q -t ans -o "$docs/demo-chart.png" "$scratch/board/KORVANIX.000"
 echo "Made $docs/demo-chart.png"
 
-# 80 columns and 25 rows of the page's monospace font, with its padding, fit the window.
+# The window is as large as 80 columns and 25 rows of the page's monospace font at 16 px with the
+# page's padding of 1 em: 80 x 9.63 + 32 and 25 x 19 + 32 pixels.
 "$build_dir/viewer/korvaview" --html "$scratch/board/KORVANIX.000" >"$scratch/demo-page.html"
 sandbox=()
 [ "$(id -u)" -eq 0 ] && sandbox=(--no-sandbox)
 HOME=$scratch timeout 60 chromium --headless "${sandbox[@]}" --disable-gpu --no-first-run \
   --disable-background-networking --disable-component-update --disable-sync \
   --user-data-dir="$scratch/chromium" --force-prefers-reduced-motion --hide-scrollbars \
-  --window-size=800,500 --screenshot="$docs/demo-page.png" "file://$scratch/demo-page.html" \
+  --window-size=803,507 --screenshot="$docs/demo-page.png" "file://$scratch/demo-page.html" \
   2>"$scratch/chromium.log" || { cat "$scratch/chromium.log" >&2; exit 1; }
 echo "Made $docs/demo-page.png"
 

@@ -49,13 +49,18 @@ void append_glyph(std::string& page, char byte) {
   }
 }
 
-// At a line height of 1.17 the box lines of one row meet those of the next in the common
-// monospace fonts, as on the PC screen.
+// Each row is as tall as the font makes its lines (line-height: normal): its ascent and descent,
+// each rounded to whole pixels, so the backgrounds of one row meet those of the next. DejaVu Sans
+// Mono's box-drawing glyphs reach 0.25 em below the baseline and 0.938 em above it, a little more
+// than its ascent and descent: at 16 px, the browsers' default, rows and glyphs are both 19 px
+// tall, and the box lines of one row meet those of the next exactly, as on the PC screen, on a
+// screen of twice the density too (tests/viewer/korvaview_box_lines_test.sh measures it in
+// Chromium). At some other sizes the rounding leaves them a fraction of a pixel apart.
 std::string style_sheet() {
   std::string sheet = "<style>\nhtml, body { margin: 0; background: #000000; }\n";
   sheet += "pre { margin: 0; padding: 1em; color: " + std::string(palette[light_grey]) +
            "; background: #000000; font-family: " + std::string(font_stack) +
-           "; line-height: 1.17; }\n";
+           "; line-height: normal; }\n";
   for (std::size_t i = 0; i < palette.size(); ++i) {
     sheet += ".f" + std::to_string(i) + " { color: " + std::string(palette[i]) + "; }\n";
   }
