@@ -62,7 +62,7 @@ class AnsiPieces {
   std::unique_ptr<char[]> buffer_;
   std::size_t begin_ = 0;
   std::size_t end_ = 0;
-  std::uint64_t read_offset_ = 0;  // where in the source the window's bytes end
+  std::uint64_t read_offset_ = 0;  // where in the source the next read starts
   bool source_ended_ = false;
   std::uint64_t sequence_left_ = 0;  // bytes still to give of a sequence given in parts
   bool line_shows_something_ = false;

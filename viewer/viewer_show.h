@@ -26,6 +26,7 @@ inline constexpr std::size_t output_buffer_size = 64 * 1024;
 //   at the end alone; the page's head and end around the rows, titled with the files' names as
 //   given, one blank between them;
 // - --raw: the RawPreview of every piece.
+// What `write` throws (a RunTimeError when the output cannot be written) ends the show.
 class ViewerShow {
  public:
   ViewerShow(const ViewerCommandLine& command_line, TextSink write);
