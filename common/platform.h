@@ -70,10 +70,13 @@ class FileHandle {
   std::intptr_t native_ = closed;
 };
 
+// What open_to_read opened: its kind, identity and size (in bytes, for a regular file) when it
+// was opened.
 struct ReadableFile {
   FileHandle file;
   FileKind kind = FileKind::other;
   FileIdentity identity;
+  std::uint64_t size = 0;
 };
 
 // A directory held open, through which the files in it are reached whatever later becomes of the

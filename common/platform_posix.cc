@@ -96,12 +96,13 @@ std::variant<ReadableFile, SystemError> open_to_read(const Location& path) {
   // Without O_NONBLOCK a FIFO waits for a writer, and some devices for a carrier, at the open.
   const int descriptor = open_retrying(path, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
   if (descriptor < 0) return last_error();
-  ReadableFile opened{FileHandle(descriptor), FileKind::other, {}};
+  ReadableFile opened{FileHandle(descriptor), FileKind::other, {}, 0};
   struct stat status {};
   if (::fstat(descriptor, &status) != 0) return last_error();
   opened.kind = kind_of_mode(status.st_mode);
   opened.identity = {static_cast<std::uint64_t>(status.st_dev),
                      static_cast<std::uint64_t>(status.st_ino)};
+  opened.size = static_cast<std::uint64_t>(status.st_size);
   return opened;
 }
 

@@ -135,7 +135,7 @@ std::variant<ReadableFile, SystemError> open_to_read(const Location& location) {
       CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                   nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
   if (handle == INVALID_HANDLE_VALUE) return error_at(path);
-  ReadableFile opened{owned(handle), FileKind::other, {}};
+  ReadableFile opened{owned(handle), FileKind::other, {}, 0};
   BY_HANDLE_FILE_INFORMATION information{};
   // A device (CON, NUL, a serial port) has no file information and is never read.
   if (GetFileType(handle) != FILE_TYPE_DISK || !GetFileInformationByHandle(handle, &information)) {
@@ -146,6 +146,8 @@ std::variant<ReadableFile, SystemError> open_to_read(const Location& location) {
   opened.identity = {information.dwVolumeSerialNumber,
                      (static_cast<std::uint64_t>(information.nFileIndexHigh) << 32) |
                          information.nFileIndexLow};
+  opened.size = (static_cast<std::uint64_t>(information.nFileSizeHigh) << 32) |
+                information.nFileSizeLow;
   return opened;
 }
 

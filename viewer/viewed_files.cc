@@ -1,11 +1,8 @@
 #include "viewed_files.h"
 
 #include <algorithm>
-#include <filesystem>
-#include <system_error>
 #include <variant>
 
-#include "dos_path.h"
 #include "platform.h"
 #include "text_file.h"
 
@@ -14,12 +11,9 @@ namespace korvanix {
 std::vector<ViewedFile> check_viewed_files(const std::vector<std::string>& dos_names) {
   std::vector<ViewedFile> files;
   for (const std::string& name : dos_names) {
-    if (std::optional<RunTimeError> error = reading_error(name)) throw std::move(*error);
-    // It opened, so the name resolves; only a file removed since has no size.
-    std::error_code error;
-    const std::uintmax_t size = std::filesystem::file_size(resolve_dos_name(name), error);
-    if (error) throw RunTimeError(error_name::file_not_found, name);
-    files.push_back({name, size});
+    auto opened = open_regular_file(name);
+    if (auto* error = std::get_if<RunTimeError>(&opened)) throw std::move(*error);
+    files.push_back({name, std::get<platform::ReadableFile>(opened).size});
   }
   return files;
 }
