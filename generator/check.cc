@@ -50,19 +50,22 @@ void write(std::ostream& report, std::string_view part) {
   if (!report) throw RunTimeError(error_name::device_io_error, "standard output");
 }
 
-CheckStart look_at_start(const std::string& host_directory) {
+CheckStart look_at_start() {
   CheckStart start;
   start.current_directory = platform::name_of_path(std::filesystem::current_path());
   const auto board_name_setting = environment_value(board_name_variable);
   start.board_name = board_name_of(board_name_setting);
   start.board_name_set = board_name_setting && !trim_blanks(*board_name_setting).empty();
-  start.vantrel = environment_value("vantrel").value_or("");
-  start.host_directory = shown_name(host_directory);
-  for (const LockFileLook& look : look_at_lock_files({"", host_directory})) {
-    start.lock_files.push_back({{look.dos_name, absolute_name(look.path)}, look.state});
-  }
-  start.work_file = shown_name(host_directory + std::string(work_file_name));
   return start;
+}
+
+// The lock files as a run would meet them; the error it would end with there is thrown.
+std::vector<LockFileFinding> look_at_lock_files_of(const std::string& host_directory) {
+  std::vector<LockFileFinding> lock_files;
+  for (const LockFileLook& look : look_at_lock_files({"", host_directory})) {
+    lock_files.push_back({{look.dos_name, absolute_name(look.path)}, look.state});
+  }
+  return lock_files;
 }
 
 // The upload logs, read in the run's one pass, and what the check learnt of them.
@@ -209,9 +212,13 @@ std::vector<std::string> lines_of(const std::string& text) {
 }  // namespace
 
 int run_check(std::ostream& report) {
-  const std::string host_directory = find_host_directory();
-  const CheckStart start = look_at_start(host_directory);
+  const CheckStart start = look_at_start();
   write(report, render_check_start(start));
+  const std::string host_directory = find_host_directory();
+  write(report, render_host_directory(shown_name(host_directory),
+                                      environment_value("vantrel").value_or("")));
+  write(report, render_lock_files(look_at_lock_files_of(host_directory),
+                                  shown_name(host_directory + std::string(work_file_name))));
   const GeneratorConfig config = read_config_file();
   const std::vector<int> list_numbers = lists_to_make(config);
   write(report,

@@ -84,7 +84,7 @@ std::string upload_log_text(const UploadLogFinding& log) {
   }
   const LogFindings& read = log.read;
   return name + ": " + counted(read.lines, "line") + ", " + counted(read.uploads, "upload") +
-         ", " + counted(read.skipped, "line") + " skipped";
+         ", " + (read.skipped == 0 ? "none" : std::to_string(read.skipped)) + " skipped";
 }
 
 // The lines that name the first of some lines of a log, and how many more there are.
@@ -147,14 +147,21 @@ std::string render_check_start(const CheckStart& start) {
   text += line("board name", shown(start.board_name) +
                                  (start.board_name_set ? " (from KORVANIX_BOARD_NAME)"
                                                        : " (KORVANIX_BOARD_NAME is not set)"));
-  text += line("host directory",
-               name_text(start.host_directory) + " (vantrel=" + shown(start.vantrel) + ")");
-  for (const LockFileFinding& lock_file : start.lock_files) {
+  return text;
+}
+
+std::string render_host_directory(const ShownName& host_directory, std::string_view vantrel) {
+  return line("host directory", name_text(host_directory) + " (vantrel=" + shown(vantrel) + ")");
+}
+
+std::string render_lock_files(const std::vector<LockFileFinding>& lock_files,
+                              const ShownName& work_file) {
+  std::string text;
+  for (const LockFileFinding& lock_file : lock_files) {
     text += line("lock file", name_text(lock_file.name) + ", " +
                                   lock_file_state_text(lock_file.state));
   }
-  text += line("work file", name_text(start.work_file) + ", which a run makes anew");
-  return text;
+  return text + line("work file", name_text(work_file) + ", which a run makes anew");
 }
 
 std::string render_configuration(const ShownName& file, const GeneratorConfig& config,
@@ -322,8 +329,11 @@ std::string render_result(std::size_t warnings, std::uint64_t skipped_lines) {
   if (warnings == 0 && skipped_lines == 0) {
     return line("result", status + "a run would succeed without a warning or a skipped line");
   }
-  return line("result", status + "a run would succeed with " + counted(warnings, "warning") +
-                            " and " + counted(skipped_lines, "skipped line"));
+  std::string with;
+  if (warnings > 0) with = counted(warnings, "warning");
+  if (warnings > 0 && skipped_lines > 0) with += " and ";
+  if (skipped_lines > 0) with += counted(skipped_lines, "skipped line");
+  return line("result", status + "a run would succeed with " + with);
 }
 
 std::string render_failed_result(const RunTimeError& error) {

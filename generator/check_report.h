@@ -32,19 +32,22 @@ struct LockFileFinding {
   bool operator==(const LockFileFinding&) const = default;
 };
 
-// Where a run would work: its directories, their lock files, the board name.
+// Where a run would work, and the board name of its charts.
 struct CheckStart {
   std::string current_directory;
   std::string board_name;
   bool board_name_set = false;  // KORVANIX_BOARD_NAME gave it
-  std::string vantrel;          // the variable's value as it stands
-  ShownName host_directory;
-  std::vector<LockFileFinding> lock_files;
-  ShownName work_file;
   bool operator==(const CheckStart&) const = default;
 };
 
 std::string render_check_start(const CheckStart& start);
+
+// The host directory, which `vantrel` (its value as it stands) gave.
+std::string render_host_directory(const ShownName& host_directory, std::string_view vantrel);
+
+// The lock files of both directories, and the work file a run makes in the host directory.
+std::string render_lock_files(const std::vector<LockFileFinding>& lock_files,
+                              const ShownName& work_file);
 
 // KORVANIX.CFG as the generator read it: the list mode and the charts it asks for, the
 // conferences, the pre-files and the upload logs.

@@ -30,7 +30,7 @@ std::string_view fault_text(LineFault fault) {
     case LineFault::no_conference_marker:
       return "no \"conf:\"";
     case LineFault::conference_marker_too_close:
-      return "\"conf:\" less than 5 columns after \" up \"";
+      return "\"conf:\" before \" up \" or less than 5 columns after it";
     case LineFault::conference_number_too_long:
       return "a conference number of more than 3 characters";
     case LineFault::line_too_long:

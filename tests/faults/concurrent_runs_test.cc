@@ -9,8 +9,10 @@
 #include <memory>
 #include <thread>
 
+#include "ascii.h"
 #include "board.h"
 #include "directory_lock.h"
+#include "file_events.h"
 #include "reader_process.h"
 
 namespace korvanix::faults {
@@ -45,6 +47,13 @@ bool has_ended(pid_t pid) {
   siginfo_t info{};
   return ::waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOHANG | WNOWAIT) == 0 &&
          info.si_pid == pid;
+}
+
+// Waits until the process has stopped; false when it ended first.
+bool stopped(pid_t pid) {
+  siginfo_t info{};
+  return ::waitid(P_PID, static_cast<id_t>(pid), &info, WSTOPPED | WEXITED | WNOWAIT) == 0 &&
+         info.si_code == CLD_STOPPED;
 }
 
 class RunsAtOnce : public BoardTest {
@@ -155,6 +164,41 @@ TEST_F(RunsAtOnce, ARunWaitsForTheHolderOfEitherDirectoryBeforeItWritesAnything)
     std::filesystem::remove(host / "KORVANIX.TMP");
     for (const auto& [name, bytes] : charts_in(board)) std::filesystem::remove(board / name);
   }
+}
+
+// `korvanix --check` while a run holds both directories, stopped in the middle of its work: the
+// check waits for nothing, changes nothing, says that the directories are held, and the run then
+// makes what a lone run makes.
+TEST_F(RunsAtOnce, ACheckBesideARunThatHoldsTheLocksNeitherWaitsNorDisturbsIt) {
+  const Snapshot clean = clean_run_of_copy(*this);
+  FileEvents events({host});
+  Process holder(generator(), Process::Output::captured);
+  // Its lock file made, then, once it holds the locks, its work file.
+  ASSERT_GE(events.wait_for(2), 2);
+  holder.send(SIGSTOP);
+  ASSERT_TRUE(stopped(holder.pid())) << "the run ended before the check began";
+  const Snapshot before = tree();
+  Launch check = generator();
+  check.arguments = {"--check"};
+  const Ending checked = run(check);
+  EXPECT_FALSE(checked.timed_out) << "the check waited for the run";
+  EXPECT_EQ(checked.exit_code, 0) << checked.err;
+  EXPECT_EQ(checked.err, "");
+  for (const std::string& lock_file : {std::string("KORVANIX.LCK is ") + (board / "KORVANIX.LCK").string(),
+                                       to_upper_ascii(host.string()) + "\\KORVANIX.LCK is " +
+                                           (host / "KORVANIX.LCK").string()}) {
+    EXPECT_NE(checked.out.find("lock file: " + lock_file +
+                               ", held now by a run or a korvacfg save, which a run started now "
+                               "waits for\n"),
+              std::string::npos)
+        << checked.out;
+  }
+  EXPECT_EQ(differences(before, tree()), "");
+  holder.send(SIGCONT);
+  const Ending ending = holder.wait();
+  EXPECT_EQ(ending.exit_code, 0) << ending.err;
+  EXPECT_EQ(ending.err, "");
+  EXPECT_EQ(differences(clean, tree()), "");
 }
 
 // What killed runs and saves left behind their replaced files goes once a run holds the board; a
