@@ -1,6 +1,7 @@
 #include "check_uploads.h"
 
 #include <algorithm>
+#include <cstring>
 #include <utility>
 
 #include "cp437.h"
@@ -33,10 +34,41 @@ void LogCheck::skip(LineFault fault) {
   }
 }
 
-bool holds_acted_on_byte(std::string_view record_line) {
-  return std::any_of(record_line.begin(), record_line.end(), [](char byte) {
+namespace {
+
+bool acted_on(std::string_view bytes) {
+  return std::any_of(bytes.begin(), bytes.end(), [](char byte) {
     return terminal_acts_on(static_cast<unsigned char>(byte));
   });
+}
+
+// Whether any of the eight bytes at `at` is below 0x20 or is 0x7F, the ranges of the bytes a
+// terminal acts on; a byte of 0x80 or more sets no bit of either test.
+bool may_hold_acted_on_byte(const char* at) {
+  constexpr std::uint64_t ones = 0x0101010101010101;
+  constexpr std::uint64_t highs = 0x8080808080808080;
+  std::uint64_t word = 0;
+  std::memcpy(&word, at, sizeof word);
+  const std::uint64_t below_blank = (word - ones * 0x20) & ~word & highs;
+  const std::uint64_t del = word ^ (ones * 0x7F);
+  return (below_blank | ((del - ones) & ~del & highs)) != 0;
+}
+
+}  // namespace
+
+// Nearly every record holds no such byte: its bytes are looked at eight at a time, the last eight
+// overlapping those before, and only a word that may hold one byte by byte.
+bool holds_acted_on_byte(std::string_view record_line) {
+  constexpr std::size_t word = sizeof(std::uint64_t);
+  if (record_line.size() < word) return acted_on(record_line);
+  for (std::size_t at = 0;; at += word) {
+    const std::size_t from = std::min(at, record_line.size() - word);
+    if (may_hold_acted_on_byte(record_line.data() + from) &&
+        acted_on(record_line.substr(from, word))) {
+      return true;
+    }
+    if (from + word == record_line.size()) return false;
+  }
 }
 
 CheckedUploads::CheckedUploads(std::optional<LatestUploads> lists) : lists_(std::move(lists)) {}

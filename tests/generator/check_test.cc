@@ -6,6 +6,8 @@
 
 #include <chrono>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <string>
@@ -23,7 +25,8 @@ using testing::read_file;
 using testing::TempDirectory;
 using testing::write_file;
 
-// Every entry under a directory: its kind, its bytes and its time stamp.
+// Every entry under a directory: its kind, its bytes and its time stamp. A file that a holder keeps
+// open without sharing (a lock file on Windows) cannot be read, and has its size alone.
 struct Entry {
   bool directory = false;
   std::string bytes;
@@ -36,7 +39,11 @@ Tree tree_of(const std::filesystem::path& root) {
   Tree tree;
   for (const auto& item : std::filesystem::recursive_directory_iterator(root)) {
     Entry entry{item.is_directory(), {}, item.last_write_time()};
-    if (!entry.directory) entry.bytes = read_file(item.path());
+    if (!entry.directory) {
+      std::ifstream in(item.path(), std::ios::binary);
+      entry.bytes = in ? std::string(std::istreambuf_iterator<char>(in), {})
+                       : "held, " + std::to_string(item.file_size()) + " bytes";
+    }
     tree[std::filesystem::relative(item.path(), root).generic_string()] = entry;
   }
   return tree;
@@ -107,8 +114,11 @@ class CheckedBoard : public ::testing::Test {
 
 // The demo board, before its first run and after it, with one chart changed by hand since.
 TEST_F(CheckedBoard, OnTheDemoBoardTellsWhichChartsARunMakesLeavesAloneAndReplaces) {
-  std::filesystem::copy(DEMO_BOARD, directory.path() / "boards",
-                        std::filesystem::copy_options::recursive);
+  for (const std::filesystem::path& part : {board, host}) {
+    std::filesystem::remove(part);
+    std::filesystem::copy(std::filesystem::path(DEMO_BOARD) / part.filename(), part,
+                          std::filesystem::copy_options::recursive);
+  }
   const std::string start =
       "check: what a korvanix run in {board} would read and make; nothing is written\n"
       "board name: KORVANIX BBS (KORVANIX_BOARD_NAME is not set)\n"

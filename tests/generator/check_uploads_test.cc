@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "cp437.h"
 #include "select.h"
 #include "upload_scan.h"
 #include "work_record.h"
@@ -31,6 +32,20 @@ TEST(LogCheck, NumbersEveryLineAndNamesTheFirstSkippedOnes) {
        {8, LineFault::line_too_long}},
       0, {}};
   EXPECT_EQ(log.findings(), expected);
+}
+
+// Every byte value, at every place of records of every short length, among bytes that are none.
+TEST(HoldsActedOnByte, FindsEachByteATerminalActsOnWhereverItStandsAndNoOther) {
+  for (std::size_t size = 1; size <= 24; ++size) {
+    for (std::size_t at = 0; at < size; ++at) {
+      for (int value = 0; value < 256; ++value) {
+        std::string record(size, value % 2 == 0 ? ' ' : '\xFF');
+        record[at] = static_cast<char>(value);
+        EXPECT_EQ(holds_acted_on_byte(record), terminal_acts_on(static_cast<unsigned char>(value)))
+            << size << " " << at << " " << value;
+      }
+    }
+  }
 }
 
 struct TakenLine {
