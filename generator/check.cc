@@ -31,8 +31,6 @@ namespace korvanix {
 
 namespace {
 
-constexpr std::size_t chart_lines = 22;
-
 std::string absolute_name(const std::filesystem::path& path) {
   return platform::name_of_path(std::filesystem::absolute(path).lexically_normal());
 }

@@ -14,6 +14,7 @@
 #include "directory_lock.h"
 #include "file_events.h"
 #include "reader_process.h"
+#include "support/temp_directory.h"
 
 namespace korvanix::faults {
 namespace {
@@ -166,10 +167,16 @@ TEST_F(RunsAtOnce, ARunWaitsForTheHolderOfEitherDirectoryBeforeItWritesAnything)
   }
 }
 
-// `korvanix --check` while a run holds both directories, stopped in the middle of its work: the
+// `korvanix --check` while a run holds both directories, stopped while it reads through a node
+// log of 512 MiB of NUL bytes (kept outside the board, so the trees compared stay small): the
 // check waits for nothing, changes nothing, says that the directories are held, and the run then
 // makes what a lone run makes.
 TEST_F(RunsAtOnce, ACheckBesideARunThatHoldsTheLocksNeitherWaitsNorDisturbsIt) {
+  const testing::TempDirectory outside;
+  const std::filesystem::path node_log = outside.path() / "UDLOG1.TXT";
+  write_sparse_file(node_log, "", 512 * 1024 * 1024, "\r\n" + upload_log({7, 14}, 30000));
+  write_file(board / "KORVANIX.CFG",
+             config_text(3, conferences, {"HEAD.ANS"}, {node_log.string()}));
   const Snapshot clean = clean_run_of_copy(*this);
   FileEvents events({host});
   Process holder(generator(), Process::Output::captured);
@@ -182,7 +189,8 @@ TEST_F(RunsAtOnce, ACheckBesideARunThatHoldsTheLocksNeitherWaitsNorDisturbsIt) {
   check.arguments = {"--check"};
   const Ending checked = run(check);
   EXPECT_FALSE(checked.timed_out) << "the check waited for the run";
-  EXPECT_EQ(checked.exit_code, 0) << checked.err;
+  // The node log's NUL bytes are one line too long to take.
+  EXPECT_EQ(checked.exit_code, 1) << checked.err;
   EXPECT_EQ(checked.err, "");
   for (const std::string& lock_file : {std::string("KORVANIX.LCK is ") + (board / "KORVANIX.LCK").string(),
                                        to_upper_ascii(host.string()) + "\\KORVANIX.LCK is " +
