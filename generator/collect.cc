@@ -27,6 +27,14 @@ platform::Location new_work_file_path(const std::string& host_directory) {
   return resolve_dos_name(host_directory + std::string(work_file_name));
 }
 
+// Gives each upload line read to the work file, in the collection loop.
+struct ToWorkFile {
+  WorkFileRings& work_file;
+  [[gnu::always_inline]] void operator()(const UploadLog<>& log) const {
+    work_file.write(log.line(), log.markers());
+  }
+};
+
 }  // namespace
 
 void collect_uploads(std::string_view host_directory) {
@@ -46,9 +54,7 @@ std::optional<LatestUploads> collect_into(std::string_view host_directory,
       open_upload_logs(host + std::string(host_upload_log_name), upload_logs, diagnostics);
   std::vector<std::unique_ptr<UploadLog<>>> logs;
   for (OpenedLog& log : opened.logs) logs.push_back(std::make_unique<UploadLog<>>(std::move(log)));
-  read_upload_lines(logs, [&work_file](const UploadLog<>& log) {
-    work_file.write(log.line(), log.markers());
-  });
+  read_upload_lines(logs, ToWorkFile{work_file});
   return work_file.close();
 }
 

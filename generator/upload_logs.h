@@ -104,15 +104,17 @@ class UploadLog {
   Watch watch_;
 };
 
-// Gives `take` each upload line of `logs` as the work file holds them: a single log in its own
-// order; several merged by sort key, always the smallest of the logs' next records, a later log
-// only when strictly smaller, so equal keys keep the order in which the logs are read.
+// Gives `take` each upload line of `log`, in its order.
 template <class Log, class Take>
-void read_upload_lines(std::vector<std::unique_ptr<Log>>& logs, Take&& take) {
-  if (logs.size() == 1) {
-    while (logs.front()->advance()) take(*logs.front());
-    return;
-  }
+void copy_upload_lines(Log& log, Take& take) {
+  while (log.advance()) take(log);
+}
+
+// Gives `take` each upload line of `logs` merged by sort key: always the smallest of the logs'
+// next records, a later log only when strictly smaller, so equal keys keep the order in which the
+// logs are read.
+template <class Log, class Take>
+void merge_upload_lines(std::vector<std::unique_ptr<Log>>& logs, Take& take) {
   std::vector<Log*> active;
   std::vector<double> keys;  // of the active logs' next records, side by side for the search
   for (auto& log : logs) {
@@ -136,6 +138,17 @@ void read_upload_lines(std::vector<std::unique_ptr<Log>>& logs, Take&& take) {
       active.erase(active.begin() + static_cast<std::ptrdiff_t>(next));
       keys.erase(keys.begin() + static_cast<std::ptrdiff_t>(next));
     }
+  }
+}
+
+// Gives `take` each upload line of `logs` as the work file holds them: a single log in its own
+// order, several merged by sort key.
+template <class Log, class Take>
+void read_upload_lines(std::vector<std::unique_ptr<Log>>& logs, Take take) {
+  if (logs.size() == 1) {
+    copy_upload_lines(*logs.front(), take);
+  } else {
+    merge_upload_lines(logs, take);
   }
 }
 
