@@ -24,8 +24,9 @@ inline constexpr ProgramUsage generator_usage{
     "usage: korvanix [--check | --help | --version]\n"
     "Makes the latest-uploads charts (KORVANIX.000 ...) in the current directory from\n"
     "KORVANIX.CFG there and the upload logs of the host directory that vantrel names.\n"
-    "  --check  read what a run reads and report on standard output what it would do,\n"
-    "           writing nothing; exit status 0, 1 with warnings or skipped lines, 255\n",
+    "  --check  report on standard output what a run would read and make, writing\n"
+    "           nothing; exit status 0, or 1 with warnings or skipped lines, or 255\n"
+    "           with the error a run would end with\n",
     run_time_error_exit_code, CheckOption::taken};
 
 inline constexpr std::string_view board_name_variable = "KORVANIX_BOARD_NAME";
