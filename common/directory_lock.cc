@@ -73,6 +73,23 @@ platform::Location lock_file_in(const platform::Directory& directory) {
   return here / platform::path_of_name(entry ? *entry : lock_file_name);
 }
 
+// A directory named as DirectoryLocks is given it, opened to be held, and the DOS name of its
+// lock file.
+struct NamedDirectory {
+  std::string lock_dos_name;
+  platform::Location location;
+  platform::Directory directory;
+};
+
+NamedDirectory open_named_directory(const std::string& dos_directory) {
+  std::string lock_dos_name = dos_directory + std::string(lock_file_name);
+  const auto location = dos_directory.empty() ? std::optional<platform::Location>(".")
+                                              : try_resolve_dos_name(dos_directory);
+  if (!location) throw RunTimeError(error_name::path_not_found, lock_dos_name);
+  platform::Directory directory = open_directory(*location, lock_dos_name);
+  return {std::move(lock_dos_name), *location, std::move(directory)};
+}
+
 bool comes_before(const platform::FileIdentity& a, const platform::FileIdentity& b) {
   return std::pair(a.device, a.index) < std::pair(b.device, b.index);
 }
@@ -99,21 +116,17 @@ DirectoryLocks::DirectoryLocks(const std::vector<std::string>& dos_directories,
                                const std::function<void()>& on_long_wait) {
   LockWait wait(wait_limit, on_long_wait);
   for (const std::string& dos_directory : dos_directories) {
-    const std::string lock_dos_name = dos_directory + std::string(lock_file_name);
-    const auto location = dos_directory.empty() ? std::optional<platform::Location>(".")
-                                                : try_resolve_dos_name(dos_directory);
-    if (!location) throw RunTimeError(error_name::path_not_found, lock_dos_name);
-    platform::Directory directory = open_directory(*location, lock_dos_name);
-    const auto same = std::find_if(held_.begin(), held_.end(), [&directory](const auto& other) {
-      return other->directory.identity == directory.identity;
+    NamedDirectory named = open_named_directory(dos_directory);
+    const auto same = std::find_if(held_.begin(), held_.end(), [&named](const auto& other) {
+      return other->directory.identity == named.directory.identity;
     });
     if (same != held_.end()) {
       named_.push_back(same->get());
       continue;
     }
     auto held = std::unique_ptr<Held>(
-        new Held{directory_name(location->name), std::move(directory), std::nullopt});
-    held->lock_file.emplace(lock_file_in(held->directory), lock_dos_name);
+        new Held{directory_name(named.location.name), std::move(named.directory), std::nullopt});
+    held->lock_file.emplace(lock_file_in(held->directory), named.lock_dos_name);
     named_.push_back(held.get());
     held_.push_back(std::move(held));
   }
@@ -129,6 +142,23 @@ DirectoryLocks::DirectoryLocks(const std::vector<std::string>& dos_directories,
 }
 
 DirectoryLocks::~DirectoryLocks() = default;
+
+std::vector<LockFileLook> look_at_lock_files(const std::vector<std::string>& dos_directories) {
+  std::vector<LockFileLook> looks;
+  std::vector<platform::FileIdentity> looked_at;
+  for (const std::string& dos_directory : dos_directories) {
+    const NamedDirectory named = open_named_directory(dos_directory);
+    if (std::find(looked_at.begin(), looked_at.end(), named.directory.identity) !=
+        looked_at.end()) {
+      continue;
+    }
+    looked_at.push_back(named.directory.identity);
+    const platform::Location lock_file = lock_file_in(named.directory);
+    looks.push_back({named.lock_dos_name, named.location.name / lock_file.name,
+                     platform::look_at_lock_file(lock_file, named.lock_dos_name)});
+  }
+  return looks;
+}
 
 const platform::Directory& DirectoryLocks::directory(std::size_t index) const {
   return named_.at(index)->directory;

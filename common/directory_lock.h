@@ -27,6 +27,14 @@ inline constexpr std::string_view lock_file_name = "KORVANIX.LCK";
 // case), which only a run or a save that was killed before its rename leaves behind.
 bool is_left_temporary_file(std::string_view entry_name);
 
+// A directory's lock file as one who does not lock finds it.
+struct LockFileLook {
+  std::string dos_name;
+  std::filesystem::path path;  // where the DOS name led, from the working directory
+  platform::LockFileState state;
+  bool operator==(const LockFileLook&) const = default;
+};
+
 class DirectoryLocks {
  public:
   // Opens each directory that `dos_directories` names and holds it (platform::Directory), then
@@ -62,5 +70,12 @@ class DirectoryLocks {
   std::vector<std::unique_ptr<Held>> held_;  // in the order they are locked
   std::vector<const Held*> named_;           // by the index of the name given
 };
+
+// What a DirectoryLocks on `dos_directories` would meet, found without locking, waiting or
+// making anything: each directory opened as DirectoryLocks opens it (and left at once), its lock
+// file found as it finds it and looked at (platform::look_at_lock_file). A failure is the
+// RunTimeError that DirectoryLocks would give. A directory reached under two names is looked at
+// once, under the first.
+std::vector<LockFileLook> look_at_lock_files(const std::vector<std::string>& dos_directories);
 
 }  // namespace korvanix

@@ -5,7 +5,11 @@
 // its time stamps, its inode and its mode stay.
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
+#include <memory>
+#include <optional>
+#include <string>
 #include <string_view>
 
 #include "platform.h"
@@ -20,6 +24,34 @@ enum class FileUpdate { left_alone, replaced };
 // The new bytes of a file held in memory at most: a chart with its pre-files fits many times over,
 // and the run's memory stays far below its bound whatever a pre-file holds.
 inline constexpr std::size_t held_new_bytes = 1024 * 1024;
+
+// The regular file at a name compared piece by piece with the bytes it is to hold: read no further
+// than they match, never past its own size, and never through a link (anything but a regular file
+// there, or nothing, holds no bytes). A read that fails is the RunTimeError of reading
+// `dos_name`.
+class FileComparison {
+ public:
+  FileComparison(const platform::Location& target, std::string_view dos_name);
+  ~FileComparison();
+  FileComparison(const FileComparison&) = delete;
+  FileComparison& operator=(const FileComparison&) = delete;
+
+  // Bytes of another size than the file's are not its bytes, and nothing is read.
+  void expect_size(std::uint64_t size);
+  // The next piece of the bytes it is to hold.
+  void compare(std::string_view piece);
+  // Whether the pieces compared so far are the whole file.
+  bool whole_file_matched() const { return same_ && compared_ == old_->size; }
+
+ private:
+  bool next_bytes_are(std::string_view expected);
+
+  std::optional<platform::RegularFile> old_;
+  std::string dos_name_;
+  bool same_;
+  std::uint64_t compared_ = 0;
+  std::unique_ptr<char[]> buffer_;
+};
 
 // Gives the file at `target` (`dos_name` in reports) the bytes that `write` passes to its
 // AppendBytes. When the entry at `target` is a regular file that holds exactly those bytes, it is

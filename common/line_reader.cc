@@ -121,7 +121,10 @@ TextLineReader::Step TextLineReader::gather_long_line() {
     }
     break;
   }
-  if (overlong && long_line_ == LongLine::skip) return Step::scan_again;
+  if (overlong && long_line_ == LongLine::skip) {
+    ++long_lines_skipped_;
+    return Step::scan_again;
+  }
   return Step::scan_carried;
 }
 

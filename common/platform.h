@@ -208,6 +208,10 @@ bool list_directory(const Location& directory,
 // bytes as they stand on Linux, their UTF-16 glyphs on Windows.
 std::filesystem::path path_of_name(std::string_view name);
 
+// The name of `path` in code page 437, as a report shows it: the inverse of path_of_name, the bytes
+// as they stand on Linux, each glyph's byte ("?" for one the code page lacks) on Windows.
+std::string name_of_path(const std::filesystem::path& path);
+
 // The directory that a drive letter stands for when no KORVANIX_DRIVE_X maps it: on Windows the
 // drive itself when the system has it, from its root when `from_root` and otherwise from its
 // current directory there; nullopt on Linux, which has no drives.
@@ -240,6 +244,18 @@ class LockFile {
   std::string dos_name_;
   FileHandle file_;
 };
+
+// What one who does not lock a directory finds at its lock file: nothing yet (the first holder
+// makes it), a lock file that nobody holds, or one that another holder holds now.
+enum class LockFileState { absent, free, held };
+
+// Looks at the lock file at `path`, an entry of a held Directory, as LockFile would open it, but
+// without opening it for writing, making it or taking its lock, so that nobody who watches or
+// holds it notices. Where LockFile would fail, the RunTimeError it would give, as creating
+// `dos_name`: "Path/File access error" for a link, a directory or anything but a regular file,
+// "Permission denied" for a file that the user may not write or a directory in which it may not
+// be made.
+LockFileState look_at_lock_file(const Location& path, std::string_view dos_name);
 
 enum class StandardStream { input, output, error };
 

@@ -238,6 +238,8 @@ bool list_directory(const Location& directory,
 
 std::filesystem::path path_of_name(std::string_view name) { return std::filesystem::path(name); }
 
+std::string name_of_path(const std::filesystem::path& path) { return path.string(); }
+
 std::optional<std::filesystem::path> unmapped_drive(char, bool) { return std::nullopt; }
 
 namespace {
@@ -274,6 +276,45 @@ LockFile::LockFile(const Location& path, std::string_view dos_name)
 }
 
 LockFile::~LockFile() = default;
+
+LockFileState look_at_lock_file(const Location& path, std::string_view dos_name) {
+  const auto may_write = [&dos_name](const Location& location, int mode) {
+    if (::faccessat(directory_of(location), name_of(location), mode, AT_EACCESS) != 0) {
+      throw file_error(last_error(), FileAccess::create, dos_name);
+    }
+  };
+  // Opened to read, which neither changes the file nor tells a watcher of its writes anything;
+  // as LockFile opens it, never through a link and without waiting for a FIFO's writer.
+  const int descriptor =
+      open_retrying(path, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (descriptor < 0) {
+    const SystemError error = last_error();
+    if (error.code == ENOENT) {
+      may_write(Location(*path.directory, path.name.parent_path()), W_OK | X_OK);
+      return LockFileState::absent;
+    }
+    // A file that may be written but not read is the holder's all the same; its lock is unseen.
+    if (error.code == EACCES) {
+      may_write(path, W_OK);
+      return LockFileState::free;
+    }
+    throw file_error(error, FileAccess::create, dos_name);
+  }
+  const FileHandle file(descriptor);
+  struct stat status {};
+  if (::fstat(descriptor, &status) != 0) throw file_error(last_error(), FileAccess::create, dos_name);
+  if (!S_ISREG(status.st_mode)) {
+    throw RunTimeError(error_name::path_file_access_error, std::string(dos_name));
+  }
+  may_write(path, W_OK);
+  struct flock lock {};
+  lock.l_type = F_WRLCK;
+  lock.l_whence = SEEK_SET;
+  int asked = ::fcntl(descriptor, F_OFD_GETLK, &lock);
+  if (asked != 0 && errno == EINVAL) asked = ::fcntl(descriptor, F_GETLK, &lock);
+  if (asked != 0) throw file_error(last_error(), FileAccess::create, dos_name);
+  return lock.l_type == F_UNLCK ? LockFileState::free : LockFileState::held;
+}
 
 bool LockFile::try_lock() {
   for (;;) {

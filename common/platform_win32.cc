@@ -400,6 +400,8 @@ std::filesystem::path path_of_name(std::string_view name) {
   return std::filesystem::path(wide);
 }
 
+std::string name_of_path(const std::filesystem::path& path) { return cp437_of(path.c_str()); }
+
 std::optional<std::filesystem::path> unmapped_drive(char drive, bool from_root) {
   // A drive that the system does not have does not exist, as an unmapped drive on Linux.
   if ((GetLogicalDrives() & (1u << (drive - 'A'))) == 0) return std::nullopt;
@@ -446,6 +448,30 @@ LockFile::LockFile(const Location& location, std::string_view dos_name)
 }
 
 LockFile::~LockFile() = default;
+
+LockFileState look_at_lock_file(const Location& location, std::string_view dos_name) {
+  const std::filesystem::path path = path_of(location);
+  // Sharing everything, so that it stands in no holder's way; a holder keeps the file open
+  // without sharing, which refuses this open.
+  const HANDLE handle =
+      CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                  nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT,
+                  nullptr);
+  if (handle == INVALID_HANDLE_VALUE) {
+    if (GetLastError() == ERROR_SHARING_VIOLATION) return LockFileState::held;
+    if (GetLastError() == ERROR_FILE_NOT_FOUND) return LockFileState::absent;
+    throw file_error(error_at(path), FileAccess::create, dos_name);
+  }
+  const bool plain = is_plain_file(handle);
+  BY_HANDLE_FILE_INFORMATION information{};
+  const bool read_only = GetFileInformationByHandle(handle, &information) &&
+                         (information.dwFileAttributes & FILE_ATTRIBUTE_READONLY) != 0;
+  CloseHandle(handle);
+  if (!plain) throw RunTimeError(error_name::path_file_access_error, std::string(dos_name));
+  // Where LockFile's open for writing is refused.
+  if (read_only) throw RunTimeError(error_name::permission_denied, std::string(dos_name));
+  return LockFileState::free;
+}
 
 bool LockFile::try_lock() {
   const std::filesystem::path path = path_of(path_);

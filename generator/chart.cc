@@ -188,11 +188,16 @@ std::string chart_heading_text(int list_number, const std::vector<double>& confe
   return heading;
 }
 
+std::string chart_heading_line(int list_number, const std::vector<double>& conference_list,
+                               std::string_view board_name) {
+  return centred(chart_heading_text(list_number, conference_list, board_name));
+}
+
 std::string render_chart(int list_number, const ChartEntries& entries, const GeneratorConfig& config,
                          std::string_view board_name) {
   std::vector<std::string> lines;
   for (std::string& line : logo_lines()) lines.push_back(std::move(line));
-  lines.push_back(centred(chart_heading_text(list_number, config.conference_list, board_name)));
+  lines.push_back(chart_heading_line(list_number, config.conference_list, board_name));
   lines.push_back(top_edge());
   lines.push_back(header_row());
   lines.push_back(separator('\xCB', '\xCE'));

@@ -6,6 +6,7 @@
 #include "collect.h"
 #include "environment.h"
 #include "directory_lock.h"
+#include "distinct_lines.h"
 #include "dos_path.h"
 #include "host_directory.h"
 #include "link.h"
@@ -18,22 +19,13 @@ namespace korvanix {
 namespace {
 
 constexpr std::string_view clear_screen = "\x1b[2J\x1b[H";
-constexpr std::string_view board_name_variable = "KORVANIX_BOARD_NAME";
-
-// What a list mode asks for: mode 0 no chart, only the one linking step; mode 1 the main list;
-// mode 3 the main list and every conference's own list; mode 2, as any other, those lists alone.
-constexpr int no_chart_list_mode = 0;
-bool makes_main_list(int list_mode) { return list_mode == 1 || list_mode == 3; }
-bool makes_single_lists(int list_mode) { return list_mode != no_chart_list_mode && list_mode != 1; }
-
-// The configured pre-files, in their order.
-std::span<const std::string> pre_files_of(const GeneratorConfig& config) {
-  return std::span(config.pre_file_list.data(), static_cast<std::size_t>(config.pre_file_count));
-}
+// A missing KORVANIX.CFG is the usual first run of a board set up by hand.
+constexpr std::string_view make_config_hint =
+    "korvacfg makes KORVANIX.CFG: run it in this directory, then korvanix --check";
 
 void make_charts(const std::vector<int>& list_numbers, const LatestUploads& latest,
                  const GeneratorConfig& config, const std::string& host_directory,
-                 std::string_view board_name) {
+                 std::string_view board_name, std::ostream& diagnostics) {
   const std::string work_file = host_directory + std::string(work_file_name);
   const WorkFileReader read_work_file = [&work_file](std::uint64_t offset, std::size_t size) {
     return read_file_range(work_file, offset, size);
@@ -44,9 +36,11 @@ void make_charts(const std::vector<int>& list_numbers, const LatestUploads& late
     chart_files.make(list_number,
                      render_chart(list_number, latest.chart_entries(list_number, read_work_file),
                                   config, board_name),
-                     pre_files_of(config), std::cerr);
+                     pre_files_of(config), diagnostics);
   }
 }
+
+}  // namespace
 
 // Read a line at a time, so the file costs a buffer and its longest line, not its size.
 GeneratorConfig read_config_file() {
@@ -54,7 +48,20 @@ GeneratorConfig read_config_file() {
   return read_generator_config([&file](std::string_view& line) { return file.read_line(line); });
 }
 
-}  // namespace
+std::span<const std::string> pre_files_of(const GeneratorConfig& config) {
+  return std::span(config.pre_file_list.data(), static_cast<std::size_t>(config.pre_file_count));
+}
+
+std::span<const std::string> upload_logs_of(const GeneratorConfig& config) {
+  return std::span(config.upload_log_list.data(),
+                   static_cast<std::size_t>(config.upload_log_count));
+}
+
+std::string_view terminal_hint_of(const RunTimeError& error) {
+  const bool config_missing = error.name() == error_name::file_not_found &&
+                              error.detail() == generator_config_file_name;
+  return config_missing ? make_config_hint : std::string_view();
+}
 
 std::vector<int> lists_to_make(const GeneratorConfig& config) {
   const auto named = [&config](int list_number) {
@@ -90,20 +97,21 @@ void run_generator() {
   }
   const GeneratorConfig config = read_config_file();
   const std::vector<int> list_numbers = lists_to_make(config);
-  const auto upload_logs =
-      std::span(config.upload_log_list.data(), static_cast<std::size_t>(config.upload_log_count));
+  // A file that every chart meets, or a log, is reported once.
+  DistinctLines diagnostics(std::cerr);
   if (list_numbers.empty()) {
-    collect_uploads(host_directory, upload_logs, std::cerr);
+    collect_uploads(host_directory, upload_logs_of(config), diagnostics);
     if (config.list_mode == no_chart_list_mode) {
-      link_chart(no_chart_list_number, pre_files_of(config), std::cerr);
+      link_chart(no_chart_list_number, pre_files_of(config), diagnostics);
     }
     return;
   }
   // The rings of every list are filled while collection writes the work file: they take the
   // same records the work file holds, so the file need not be read back.
-  const LatestUploads latest = collect_uploads(
-      host_directory, upload_logs, std::cerr, LatestUploads(list_numbers, config.conference_name_table));
-  make_charts(list_numbers, latest, config, host_directory, board_name);
+  const LatestUploads latest =
+      collect_uploads(host_directory, upload_logs_of(config), diagnostics,
+                      LatestUploads(list_numbers, config.conference_name_table));
+  make_charts(list_numbers, latest, config, host_directory, board_name, diagnostics);
 }
 
 }  // namespace korvanix

@@ -234,5 +234,57 @@ TEST_F(DirectoryLockTest, TheHolderRemovesOnlyTheTemporaryFilesOfReplacedFiles) 
   EXPECT_EQ(testing::read_file(root.path() / "elsewhere.txt"), "target");
 }
 
+// One who does not lock sees what a holder would meet, and makes, takes and changes nothing.
+TEST_F(DirectoryLockTest, ALookAtTheLockFilesFindsThemAbsentFreeOrHeldAndChangesNothing) {
+  using enum platform::LockFileState;
+  const auto states = [&] {
+    std::vector<platform::LockFileState> found;
+    for (const LockFileLook& look :
+         look_at_lock_files({dos_directory(first), dos_directory(second), dos_directory(first)})) {
+      found.push_back(look.state);
+    }
+    return found;
+  };
+  EXPECT_EQ(states(), (std::vector{absent, absent}));
+  EXPECT_EQ(entries_of(first), std::vector<std::string>{});
+  { const DirectoryLocks locks({dos_directory(first)}, milliseconds(0)); }
+  const auto written = std::filesystem::last_write_time(first / "KORVANIX.LCK");
+  EXPECT_EQ(states(), (std::vector{free, absent}));
+  {
+    const DirectoryLocks locks({dos_directory(first), dos_directory(second)}, milliseconds(0));
+    EXPECT_EQ(states(), (std::vector{held, held}));
+  }
+  EXPECT_EQ(states(), (std::vector{free, free}));
+  EXPECT_TRUE(is_free(first));
+  EXPECT_EQ(std::filesystem::last_write_time(first / "KORVANIX.LCK"), written);
+  const std::vector<LockFileLook> looks = look_at_lock_files({dos_directory(second)});
+  ASSERT_EQ(looks.size(), 1u);
+  EXPECT_EQ(looks[0].dos_name, dos_directory(second) + "KORVANIX.LCK");
+  EXPECT_TRUE(std::filesystem::equivalent(looks[0].path, second / "KORVANIX.LCK"));
+}
+
+TEST_F(DirectoryLockTest, ALookAtTheLockFilesMeetsTheErrorsALockWouldMeet) {
+  std::filesystem::create_directory(first / "KORVANIX.LCK");
+  const struct {
+    std::string directory;
+    std::string_view error;
+  } cases[] = {
+      {dos_directory(first), error_name::path_file_access_error},
+      {dos_directory(root.path() / "missing"), error_name::path_not_found},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.directory);
+    try {
+      look_at_lock_files({dos_directory(second), c.directory});
+      ADD_FAILURE() << "looked at a lock file that a run cannot hold";
+    } catch (const RunTimeError& error) {
+      EXPECT_EQ(error.name(), c.error);
+      EXPECT_EQ(error.detail(), c.directory + "KORVANIX.LCK");
+    }
+  }
+  EXPECT_EQ(entries_of(second), std::vector<std::string>{});
+  EXPECT_FALSE(std::filesystem::exists(root.path() / "missing"));
+}
+
 }  // namespace
 }  // namespace korvanix

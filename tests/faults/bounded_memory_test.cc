@@ -64,6 +64,22 @@ void expect_the_clean_runs_files(const Board& board, const Ending& ending,
   EXPECT_LT(ending.peak_memory_kib, memory_bound_kib);
 }
 
+// `korvanix --check` on the board, measured.
+Ending check_of(const Board& board) {
+  Launch launch = measured(board.generator());
+  launch.arguments = {"--check"};
+  return run(launch);
+}
+
+// How often `text` holds `part`.
+std::size_t occurrences(const std::string& text, std::string_view part) {
+  std::size_t count = 0;
+  for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) {
+    ++count;
+  }
+  return count;
+}
+
 // The files of a run on the board as it is now, before a hostile input is put in.
 std::string clean_run(const Board& board) {
   const Ending ending = run(board.generator());
@@ -79,6 +95,14 @@ TEST(BoundedMemory, OneUploadLineOf200MiBIsSkippedWhole) {
   const std::string clean = clean_run(board);
   write_sparse_file(board.host / "UDLOG0.TXT", before + "U 96-03-01 10:30 #1 Huge up ",
                     200 * mib, " conf:5 1234b\r\n" + after);
+  const Ending checked = check_of(board);
+  EXPECT_EQ(checked.exit_code, 1) << checked.err;
+  EXPECT_LT(checked.peak_memory_kib, memory_bound_kib);
+  const auto huge_line = std::count(before.begin(), before.end(), '\n') + 1;
+  EXPECT_NE(checked.out.find("\\UDLOG0.TXT line " + std::to_string(huge_line) +
+                             ": longer than 65,536 bytes\n"),
+            std::string::npos)
+      << checked.out;
   expect_the_clean_runs_files(board, run(measured(board.generator())), clean,
                               "KORVANIX.000\nKORVANIX.005\nKORVANIX.012\n");
 }
@@ -92,7 +116,9 @@ TEST(BoundedMemory, ALogOfNulBytesWithoutALineEndGivesNoUpload) {
                               "KORVANIX.000\nKORVANIX.005\nKORVANIX.012\n");
 }
 
-// Every one of 201 lists shows ten uploads whose names are as long as a kept line allows.
+// Every one of 201 lists shows ten uploads whose names are as long as a kept line allows; the
+// check, which has no work file to keep them in, reads each from its log again and finds every
+// chart as the run made it.
 TEST(BoundedMemory, TenOfTheLongestUploadsInEveryListStayOutOfMemory) {
   const Board board;
   std::vector<Conference> conferences;
@@ -124,6 +150,10 @@ TEST(BoundedMemory, TenOfTheLongestUploadsInEveryListStayOutOfMemory) {
   const Ending ending = run(measured(board.generator()));
   EXPECT_EQ(ending.exit_code, 0) << ending.err;
   EXPECT_LT(ending.peak_memory_kib, memory_bound_kib);
+  const Ending checked = check_of(board);
+  EXPECT_EQ(checked.exit_code, 0) << checked.err;
+  EXPECT_LT(checked.peak_memory_kib, memory_bound_kib);
+  EXPECT_EQ(occurrences(checked.out, "; unchanged, a run leaves it alone\n"), 201u);
   const std::string name(name_size, '\0');
   for (const int number : {0, 1, 77, 200}) {
     SCOPED_TRACE(number);
@@ -160,6 +190,10 @@ TEST(BoundedMemory, APreFileOfManyMiBIsJoinedAndComparedWithoutBeingHeld) {
     EXPECT_EQ(ending.exit_code, 0) << ending.err;
     EXPECT_EQ(ending.out, "KORVANIX.000\n");
     EXPECT_LT(ending.peak_memory_kib, memory_bound_kib);
+    const Ending checked = check_of(board);
+    EXPECT_EQ(checked.exit_code, 0) << checked.err;
+    EXPECT_LT(checked.peak_memory_kib, memory_bound_kib);
+    EXPECT_EQ(occurrences(checked.out, "; unchanged, a run leaves it alone\n"), 1u);
     struct stat now {};
     ASSERT_EQ(::stat(chart.c_str(), &now), 0);
     if (made.st_ino != 0) {

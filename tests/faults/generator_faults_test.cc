@@ -157,11 +157,16 @@ TEST(GeneratorStartFaults, PermissionsThatForbidTheRunEndItBeforeAnythingIsWritt
   }
 }
 
-TEST(GeneratorReport, AsksForAKeyOnlyWhenStandardInputIsATerminal) {
+// At the terminal the sysop also reads which program makes the missing KORVANIX.CFG; cron mail
+// stays as it was.
+TEST(GeneratorReport, AsksForAKeyAndNamesKorvacfgOnlyAtATerminal) {
   const Board b;
   std::filesystem::remove(b.board / "KORVANIX.CFG");
   TerminalSession session(b.generator());
-  EXPECT_TRUE(session.wait_for("File not found\r\nkorvanix.cfg\r\nHit any key to return to system"));
+  EXPECT_TRUE(session.wait_for(
+      "File not found\r\nkorvanix.cfg\r\n"
+      "korvacfg makes KORVANIX.CFG: run it in this directory, then korvanix --check\r\n"
+      "Hit any key to return to system"));
   session.type(" ");
   EXPECT_EQ(session.wait().exit_code, 255);
   const Ending piped = run(b.generator());
@@ -223,9 +228,7 @@ TEST_F(GeneratorFaults, UnreadablePreFileIsReportedAndEveryChartStillMade) {
   std::filesystem::permissions(board / "HEAD.ANS", std::filesystem::perms::none);
   const Ending ending = run(generator(FilePermissions::enforced));
   EXPECT_EQ(ending.exit_code, 0);
-  std::string report;
-  for (int chart = 0; chart < 3; ++chart) report += "Permission denied - HEAD.ANS\n";
-  EXPECT_EQ(ending.err, report);
+  EXPECT_EQ(ending.err, "Permission denied - HEAD.ANS\n");
   for (const std::string& name : chart_names) {
     EXPECT_TRUE(board_file(name).starts_with("\x1b[31m")) << name;
     EXPECT_TRUE(ends_in_whole_chart(board_file(name))) << name;

@@ -52,17 +52,15 @@ class HostileValues : public BoardTest {
 };
 
 // What a run reports: the configured logs that are there (or cannot be looked up) but cannot be
-// read, then for every chart the pre-files that cannot be read.
+// read, then the pre-files that cannot be read, once each, as the first chart meets them.
 std::string expected_report() {
   std::string report = "Path/File access error - " + std::string(300, 'L') + "\n";
-  for (int chart = 0; chart < 3; ++chart) {
-    for (const std::string_view name : {"HEAD.ANS & touch PWNED", "HEAD.ANS | tee PWNED",
-                                   "HEAD.ANS; touch PWNED", ">PWNED", "\"HEAD.ANS\""}) {
-      report += "File not found - " + std::string(name) + "\n";
-    }
-    report += "Path/File access error - " + std::string(300, 'P') + "\n";
-    report += "File not found - $(touch PWNED)\nFile not found - `touch PWNED`\n";
+  for (const std::string_view name : {"HEAD.ANS & touch PWNED", "HEAD.ANS | tee PWNED",
+                                      "HEAD.ANS; touch PWNED", ">PWNED", "\"HEAD.ANS\""}) {
+    report += "File not found - " + std::string(name) + "\n";
   }
+  report += "Path/File access error - " + std::string(300, 'P') + "\n";
+  report += "File not found - $(touch PWNED)\nFile not found - `touch PWNED`\n";
   return report;
 }
 

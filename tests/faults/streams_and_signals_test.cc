@@ -61,8 +61,7 @@ TEST_F(WarningBoard, AGoneReaderOfStandardOutputNeverStopsTheCharts) {
   const Ending ending = run(launch);
   EXPECT_EQ(ending.signal, 0);
   EXPECT_EQ(ending.exit_code, 0);
-  EXPECT_EQ(ending.err,
-            "File not found - GONE.ANS\nFile not found - GONE.ANS\nFile not found - GONE.ANS\n");
+  EXPECT_EQ(ending.err, "File not found - GONE.ANS\n");
   EXPECT_EQ(differences(clean, tree()), "");
 }
 
