@@ -17,15 +17,18 @@ int write_answer(const ProgramUsage& program, std::string_view text) {
 
 }  // namespace
 
-CommandLine parse_plain_command_line(const std::vector<std::string_view>& arguments) {
+CommandLine parse_plain_command_line(const std::vector<std::string_view>& arguments,
+                                     CheckOption check) {
   if (arguments.empty()) return {};
+  const bool asks_for_check = check == CheckOption::taken && arguments[0] == check_option;
   const bool asks_for_answer = arguments[0] == help_option || arguments[0] == version_option;
-  if (!asks_for_answer) {
+  if (!asks_for_answer && !asks_for_check) {
     return {CommandLineAction::usage_error, unexpected_argument(arguments[0])};
   }
   if (arguments.size() > 1) {
     return {CommandLineAction::usage_error, unexpected_argument(arguments[1])};
   }
+  if (asks_for_check) return {CommandLineAction::check, {}};
   if (arguments[0] == help_option) return {CommandLineAction::show_help, {}};
   return {CommandLineAction::show_version, {}};
 }
@@ -58,11 +61,17 @@ int answer_command_line(const ProgramUsage& program, const CommandLine& command_
   }
 }
 
-std::optional<int> answer_plain_command_line(const ProgramUsage& program, int argc,
-                                             const char* const* argv) {
-  const CommandLine command_line =
-      parse_plain_command_line(std::vector<std::string_view>(argv + 1, argv + argc));
-  if (command_line.action == CommandLineAction::run) return std::nullopt;
+CommandLine plain_command_line(const ProgramUsage& program, int argc, const char* const* argv) {
+  return parse_plain_command_line(std::vector<std::string_view>(argv + 1, argv + argc),
+                                  program.check);
+}
+
+std::optional<int> answer_plain_command_line(const ProgramUsage& program,
+                                             const CommandLine& command_line) {
+  if (command_line.action == CommandLineAction::run ||
+      command_line.action == CommandLineAction::check) {
+    return std::nullopt;
+  }
   return answer_command_line(program, command_line);
 }
 

@@ -70,11 +70,11 @@ bool file_exists(std::string_view dos_name) {
   std::string_view pattern = dos_name.substr(directory_name.size());
   if (pattern.find('\0') != std::string_view::npos) return false;
   if (pattern.empty()) pattern = "*.*";
-  std::filesystem::path directory(".");
+  platform::Location directory(".");
   if (!directory_name.empty()) {
     const auto resolved = try_resolve_dos_name(directory_name);
     if (!resolved) return false;
-    if (!resolved->empty()) directory = *resolved;
+    if (resolved->directory != nullptr || !resolved->name.empty()) directory = *resolved;
   }
   bool found = false;
   platform::list_directory(directory, [&](std::string_view entry_name) {

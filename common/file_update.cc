@@ -15,46 +15,6 @@ namespace {
 
 constexpr std::size_t compare_buffer_size = 64 * 1024;
 
-// The regular file at a name, compared piece by piece with the new bytes for that name: read no
-// further than they match, and never past its own size.
-class OldBytes {
- public:
-  OldBytes(const std::filesystem::path& target, std::string_view dos_name)
-      : old_(platform::open_regular_file_itself(target)), dos_name_(dos_name), same_(old_.has_value()) {}
-
-  // New bytes of another size than the file's are not its bytes, and nothing is read.
-  void expect_size(std::uint64_t size) { same_ = same_ && size == old_->size; }
-
-  void compare(std::string_view piece) {
-    if (!same_) return;
-    same_ = piece.size() <= old_->size - compared_ && next_bytes_are(piece);
-    compared_ += piece.size();
-  }
-
-  // Whether the pieces compared so far are the whole file.
-  bool whole_file_matched() const { return same_ && compared_ == old_->size; }
-
- private:
-  bool next_bytes_are(std::string_view expected) {
-    if (!buffer_) buffer_ = std::make_unique_for_overwrite<char[]>(compare_buffer_size);
-    while (!expected.empty()) {
-      const std::size_t count = platform::read_some(
-          old_->file, buffer_.get(), std::min(expected.size(), compare_buffer_size), dos_name_);
-      if (count == 0 || expected.substr(0, count) != std::string_view(buffer_.get(), count)) {
-        return false;
-      }
-      expected.remove_prefix(count);
-    }
-    return true;
-  }
-
-  std::optional<platform::RegularFile> old_;
-  std::string dos_name_;
-  bool same_;
-  std::uint64_t compared_ = 0;
-  std::unique_ptr<char[]> buffer_;
-};
-
 // Appends `piece` to `held`, whose room never grows past `limit`.
 void hold(std::string& held, std::string_view piece, std::size_t limit) {
   const std::size_t needed = held.size() + piece.size();
@@ -64,13 +24,39 @@ void hold(std::string& held, std::string_view piece, std::size_t limit) {
 
 }  // namespace
 
-FileUpdate update_file(const std::filesystem::path& target, std::string_view dos_name,
+FileComparison::FileComparison(const platform::Location& target, std::string_view dos_name)
+    : old_(platform::open_regular_file_itself(target)), dos_name_(dos_name), same_(old_.has_value()) {}
+
+FileComparison::~FileComparison() = default;
+
+void FileComparison::expect_size(std::uint64_t size) { same_ = same_ && size == old_->size; }
+
+void FileComparison::compare(std::string_view piece) {
+  if (!same_) return;
+  same_ = piece.size() <= old_->size - compared_ && next_bytes_are(piece);
+  compared_ += piece.size();
+}
+
+bool FileComparison::next_bytes_are(std::string_view expected) {
+  if (!buffer_) buffer_ = std::make_unique_for_overwrite<char[]>(compare_buffer_size);
+  while (!expected.empty()) {
+    const std::size_t count = platform::read_some(
+        old_->file, buffer_.get(), std::min(expected.size(), compare_buffer_size), dos_name_);
+    if (count == 0 || expected.substr(0, count) != std::string_view(buffer_.get(), count)) {
+      return false;
+    }
+    expected.remove_prefix(count);
+  }
+  return true;
+}
+
+FileUpdate update_file(const platform::Location& target, std::string_view dos_name,
                        const std::function<void(const AppendBytes& append)>& write,
                        std::size_t held_in_memory) {
   FileReplacement replacement(target, dos_name);
   std::string held;
   // Opened when the new bytes are whole, or as soon as they go to the temporary file.
-  std::optional<OldBytes> old;
+  std::optional<FileComparison> old;
   write([&](std::string_view piece) {
     if (!old && held.size() + piece.size() <= held_in_memory) {
       hold(held, piece, held_in_memory);

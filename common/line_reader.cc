@@ -3,25 +3,13 @@
 #include <algorithm>
 #include <bit>
 #include <utility>
-#include <variant>
 
 #include "byte_block.h"
-#include "run_time_error.h"
 #include "text_file.h"
 
 namespace korvanix {
 
-namespace {
-
 static_assert(line_scan_margin >= ByteBlock::size);
-
-platform::FileHandle open_for_reading(std::string_view dos_name) {
-  auto opened = open_regular_file(dos_name);
-  if (auto* error = std::get_if<RunTimeError>(&opened)) throw std::move(*error);
-  return std::move(std::get<platform::ReadableFile>(opened).file);
-}
-
-}  // namespace
 
 const char* find_line_stop(const char* from, const char* end) {
   const auto stops_in = [](const char* block) {
@@ -149,7 +137,10 @@ TextLineReader::Step TextLineReader::gather_long_line() {
     }
     break;
   }
-  if (overlong && long_line_ == LongLine::skip) return Step::scan_again;
+  if (overlong && long_line_ == LongLine::skip) {
+    ++long_lines_skipped_;
+    return Step::scan_again;
+  }
   return Step::scan_carried;
 }
 

@@ -72,6 +72,9 @@ class TextLineReader {
   void for_each_line(Scan& scan, Each&& each);
   // Where in the file the line read last starts.
   std::uint64_t line_offset() const { return line_offset_; }
+  // How many lines LongLine::skip has left out so far; those since the call before stood in front
+  // of the line given, or at the end of the file when no line was given.
+  std::uint64_t long_lines_skipped() const { return long_lines_skipped_; }
 
  private:
   // What is left to do once a scan of the buffer's unread bytes found no line end in them, or a
@@ -117,6 +120,7 @@ class TextLineReader {
   std::uint64_t line_offset_ = 0;
   bool file_read_ = false;  // nothing more to read: the file's end or its 0x1A was reached
   bool skip_line_feed_ = false;
+  std::uint64_t long_lines_skipped_ = 0;
   std::string_view line_;
   std::string carry_;  // a line longer than the buffer, at most its first bytes
 };

@@ -1,6 +1,5 @@
 #include <dirent.h>
 #include <fcntl.h>
-#include <sys/file.h>
 #include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
@@ -61,12 +60,26 @@ SystemError last_error() { return SystemError{errno}; }
 
 int descriptor_of(const FileHandle& file) { return static_cast<int>(file.native()); }
 
-int open_retrying(const char* path, int flags, mode_t mode = 0) {
+// A Location as the *at calls take it: the descriptor of its directory, or the working
+// directory's, and its name, "." for the held directory itself.
+int directory_of(const Location& location) {
+  return location.directory != nullptr ? descriptor_of(location.directory->handle) : AT_FDCWD;
+}
+
+const char* name_of(const Location& location) {
+  return location.directory != nullptr && location.name.empty() ? "." : location.name.c_str();
+}
+
+int open_retrying(const Location& location, int flags, mode_t mode = 0) {
   int descriptor = -1;
   do {
-    descriptor = ::open(path, flags, mode);
+    descriptor = ::openat(directory_of(location), name_of(location), flags, mode);
   } while (descriptor < 0 && errno == EINTR);
   return descriptor;
+}
+
+bool stat_of(const Location& location, struct stat& status, int flags) {
+  return ::fstatat(directory_of(location), name_of(location), &status, flags) == 0;
 }
 
 FileKind kind_of_mode(mode_t mode) {
@@ -79,14 +92,26 @@ FileKind kind_of_mode(mode_t mode) {
 
 void FileHandle::close_native(std::intptr_t native) noexcept { ::close(static_cast<int>(native)); }
 
-std::variant<ReadableFile, SystemError> open_to_read(const std::filesystem::path& path) {
+std::variant<ReadableFile, SystemError> open_to_read(const Location& path) {
   // Without O_NONBLOCK a FIFO waits for a writer, and some devices for a carrier, at the open.
-  const int descriptor = open_retrying(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  const int descriptor = open_retrying(path, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
   if (descriptor < 0) return last_error();
-  ReadableFile opened{FileHandle(descriptor), FileKind::other, {}};
+  ReadableFile opened{FileHandle(descriptor), FileKind::other, {}, 0};
   struct stat status {};
   if (::fstat(descriptor, &status) != 0) return last_error();
   opened.kind = kind_of_mode(status.st_mode);
+  opened.identity = {static_cast<std::uint64_t>(status.st_dev),
+                     static_cast<std::uint64_t>(status.st_ino)};
+  opened.size = static_cast<std::uint64_t>(status.st_size);
+  return opened;
+}
+
+std::variant<Directory, SystemError> open_directory(const Location& location) {
+  const int descriptor = open_retrying(location, O_PATH | O_DIRECTORY | O_CLOEXEC);
+  if (descriptor < 0) return last_error();
+  Directory opened{FileHandle(descriptor), {}, {}};
+  struct stat status {};
+  if (::fstat(descriptor, &status) != 0) return last_error();
   opened.identity = {static_cast<std::uint64_t>(status.st_dev),
                      static_cast<std::uint64_t>(status.st_ino)};
   return opened;
@@ -112,12 +137,12 @@ std::size_t read_some_at(const FileHandle& file, char* into, std::size_t size, s
   return static_cast<std::size_t>(count);
 }
 
-FileHandle create_anew(const std::filesystem::path& path, std::string_view dos_name) {
-  if (::unlink(path.c_str()) != 0 && errno != ENOENT) {
+FileHandle create_anew(const Location& path, std::string_view dos_name) {
+  if (::unlinkat(directory_of(path), name_of(path), 0) != 0 && errno != ENOENT) {
     throw file_error(last_error(), FileAccess::create, dos_name);
   }
-  const int descriptor = open_retrying(
-      path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC, 0666);
+  const int descriptor =
+      open_retrying(path, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC, 0666);
   if (descriptor < 0) throw file_error(last_error(), FileAccess::create, dos_name);
   return FileHandle(descriptor);
 }
@@ -138,19 +163,18 @@ void close_written(FileHandle& file, std::string_view dos_name) {
   }
 }
 
-void rename_over(const std::filesystem::path& from, const std::filesystem::path& to,
-                 std::string_view to_dos_name) {
-  if (::rename(from.c_str(), to.c_str()) != 0) {
+void rename_over(const Location& from, const Location& to, std::string_view to_dos_name) {
+  if (::renameat(directory_of(from), name_of(from), directory_of(to), name_of(to)) != 0) {
     throw file_error(last_error(), FileAccess::create, to_dos_name);
   }
 }
 
-std::optional<RegularFile> open_regular_file_itself(const std::filesystem::path& path) {
+std::optional<RegularFile> open_regular_file_itself(const Location& path) {
   // Looked at first, so that a device at the name is never opened.
   struct stat status {};
-  if (::lstat(path.c_str(), &status) != 0 || !S_ISREG(status.st_mode)) return std::nullopt;
+  if (!stat_of(path, status, AT_SYMLINK_NOFOLLOW) || !S_ISREG(status.st_mode)) return std::nullopt;
   const int descriptor =
-      open_retrying(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+      open_retrying(path, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
   if (descriptor < 0) return std::nullopt;
   RegularFile opened{FileHandle(descriptor), 0};
   if (::fstat(descriptor, &status) != 0 || !S_ISREG(status.st_mode)) return std::nullopt;
@@ -158,45 +182,53 @@ std::optional<RegularFile> open_regular_file_itself(const std::filesystem::path&
   return opened;
 }
 
-void keep_permissions(const std::filesystem::path& replaced, const FileHandle& replacement,
+void keep_permissions(const Location& replaced, const FileHandle& replacement,
                       std::string_view dos_name) {
   struct stat status {};
-  if (::lstat(replaced.c_str(), &status) != 0 || !S_ISREG(status.st_mode)) return;
+  if (!stat_of(replaced, status, AT_SYMLINK_NOFOLLOW) || !S_ISREG(status.st_mode)) return;
   if (::fchmod(descriptor_of(replacement), status.st_mode & 0777) != 0) {
     throw file_error(last_error(), FileAccess::create, dos_name);
   }
 }
 
-Removal remove_entry(const std::filesystem::path& path, std::string_view dos_name) {
-  if (::unlink(path.c_str()) == 0) return Removal::removed;
+Removal remove_entry(const Location& path, std::string_view dos_name) {
+  if (::unlinkat(directory_of(path), name_of(path), 0) == 0) return Removal::removed;
   if (errno == ENOENT) return Removal::absent;
   throw file_error(last_error(), FileAccess::remove, dos_name);
 }
 
-void remove_entry_quietly(const std::filesystem::path& path) noexcept { ::unlink(path.c_str()); }
-
-bool entry_exists(const std::filesystem::path& path) {
-  struct stat status {};
-  return ::lstat(path.c_str(), &status) == 0;
+void remove_entry_quietly(const Location& path) noexcept {
+  ::unlinkat(directory_of(path), name_of(path), 0);
 }
 
-bool entry_exists_as_spelled(const std::filesystem::path& path) { return entry_exists(path); }
-
-bool is_regular_file(const std::filesystem::path& path) {
+bool entry_exists(const Location& path) {
   struct stat status {};
-  return ::stat(path.c_str(), &status) == 0 && S_ISREG(status.st_mode);
+  return stat_of(path, status, AT_SYMLINK_NOFOLLOW);
 }
 
-bool is_absent(const std::filesystem::path& path) {
+bool entry_exists_as_spelled(const Location& path) { return entry_exists(path); }
+
+bool is_regular_file(const Location& path) {
   struct stat status {};
-  if (::stat(path.c_str(), &status) == 0) return false;
+  return stat_of(path, status, 0) && S_ISREG(status.st_mode);
+}
+
+bool is_absent(const Location& path) {
+  struct stat status {};
+  if (stat_of(path, status, 0)) return false;
   return errno == ENOENT || errno == ENOTDIR;
 }
 
-bool list_directory(const std::filesystem::path& directory,
+bool list_directory(const Location& directory,
                     const std::function<void(std::string_view name)>& each) {
-  const std::unique_ptr<DIR, int (*)(DIR*)> stream(::opendir(directory.c_str()), ::closedir);
-  if (!stream) return false;
+  // An open of its own, which the stream owns, so a held directory's descriptor stays as it is.
+  const int descriptor = open_retrying(directory, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (descriptor < 0) return false;
+  const std::unique_ptr<DIR, int (*)(DIR*)> stream(::fdopendir(descriptor), ::closedir);
+  if (!stream) {
+    ::close(descriptor);
+    return false;
+  }
   while (const dirent* entry = ::readdir(stream.get())) {
     const std::string_view name(entry->d_name);
     if (name != "." && name != "..") each(name);
@@ -206,22 +238,92 @@ bool list_directory(const std::filesystem::path& directory,
 
 std::filesystem::path path_of_name(std::string_view name) { return std::filesystem::path(name); }
 
+std::string name_of_path(const std::filesystem::path& path) { return path.string(); }
+
 std::optional<std::filesystem::path> unmapped_drive(char, bool) { return std::nullopt; }
 
-std::variant<FileHandle, LockBusy, SystemError> try_lock_directory(
-    const std::filesystem::path& directory) {
-  const int descriptor = open_retrying(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (descriptor < 0) return last_error();
-  FileHandle lock(descriptor);
-  for (;;) {
-    if (::flock(descriptor, LOCK_EX | LOCK_NB) == 0) return lock;
-    if (errno == EINTR) continue;
-    if (errno == EWOULDBLOCK) return LockBusy{};
-    return last_error();
+namespace {
+
+// An exclusive write lock on the whole file. An open-file-description lock conflicts with every
+// other open of the file, in this process too, and goes with the last descriptor of its open;
+// where the kernel has none (before Linux 3.15, EINVAL), the process's own lock takes its place.
+int take_write_lock(int descriptor) {
+  struct flock lock {};
+  lock.l_type = F_WRLCK;
+  lock.l_whence = SEEK_SET;
+  if (::fcntl(descriptor, F_OFD_SETLK, &lock) == 0) return 0;
+  if (errno != EINVAL) return -1;
+  return ::fcntl(descriptor, F_SETLK, &lock);
+}
+
+}  // namespace
+
+LockFile::LockFile(const Location& path, std::string_view dos_name)
+    : path_(path), dos_name_(dos_name) {
+  // Without O_NONBLOCK a FIFO would wait for a reader at the open; without O_NOFOLLOW a link
+  // would lead the lock, and the file's creation, to wherever it points.
+  const int descriptor = open_retrying(
+      path, O_WRONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0660);
+  if (descriptor < 0) throw file_error(last_error(), FileAccess::create, dos_name);
+  file_ = FileHandle(descriptor);
+  struct stat status {};
+  if (::fstat(descriptor, &status) != 0) {
+    throw file_error(last_error(), FileAccess::create, dos_name);
+  }
+  if (!S_ISREG(status.st_mode)) {
+    throw RunTimeError(error_name::path_file_access_error, std::string(dos_name));
   }
 }
 
-const std::string_view directory_lock_file_name;
+LockFile::~LockFile() = default;
+
+LockFileState look_at_lock_file(const Location& path, std::string_view dos_name) {
+  const auto may_write = [&dos_name](const Location& location, int mode) {
+    if (::faccessat(directory_of(location), name_of(location), mode, AT_EACCESS) != 0) {
+      throw file_error(last_error(), FileAccess::create, dos_name);
+    }
+  };
+  // Opened to read, which neither changes the file nor tells a watcher of its writes anything;
+  // as LockFile opens it, never through a link and without waiting for a FIFO's writer.
+  const int descriptor =
+      open_retrying(path, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (descriptor < 0) {
+    const SystemError error = last_error();
+    if (error.code == ENOENT) {
+      may_write(Location(*path.directory, path.name.parent_path()), W_OK | X_OK);
+      return LockFileState::absent;
+    }
+    // A file that may be written but not read is the holder's all the same; its lock is unseen.
+    if (error.code == EACCES) {
+      may_write(path, W_OK);
+      return LockFileState::free;
+    }
+    throw file_error(error, FileAccess::create, dos_name);
+  }
+  const FileHandle file(descriptor);
+  struct stat status {};
+  if (::fstat(descriptor, &status) != 0) throw file_error(last_error(), FileAccess::create, dos_name);
+  if (!S_ISREG(status.st_mode)) {
+    throw RunTimeError(error_name::path_file_access_error, std::string(dos_name));
+  }
+  may_write(path, W_OK);
+  struct flock lock {};
+  lock.l_type = F_WRLCK;
+  lock.l_whence = SEEK_SET;
+  int asked = ::fcntl(descriptor, F_OFD_GETLK, &lock);
+  if (asked != 0 && errno == EINVAL) asked = ::fcntl(descriptor, F_GETLK, &lock);
+  if (asked != 0) throw file_error(last_error(), FileAccess::create, dos_name);
+  return lock.l_type == F_UNLCK ? LockFileState::free : LockFileState::held;
+}
+
+bool LockFile::try_lock() {
+  for (;;) {
+    if (take_write_lock(descriptor_of(file_)) == 0) return true;
+    if (errno == EINTR) continue;
+    if (errno == EAGAIN || errno == EACCES) return false;
+    throw file_error(last_error(), FileAccess::create, dos_name_);
+  }
+}
 
 bool is_terminal(StandardStream stream) {
   switch (stream) {
@@ -253,7 +355,7 @@ void reopen_closed_standard_streams() {
   for (const int stream : {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO}) {
     if (::fcntl(stream, F_GETFD) >= 0 || errno != EBADF) continue;
     // The lower streams are open by now, so the null device gets the number of this one.
-    const int null_device = open_retrying("/dev/null", O_RDWR | O_NOCTTY);
+    const int null_device = open_retrying(Location("/dev/null"), O_RDWR | O_NOCTTY);
     if (null_device < 0) throw RunTimeError(error_name::device_io_error, "/dev/null");
     if (null_device != stream) {
       ::dup2(null_device, stream);
@@ -290,7 +392,9 @@ void remove_and_end(int signal_number) {
 }  // namespace
 
 void remove_registered_temporary_files() noexcept {
-  temporary_files.for_each([](const char* path) { ::unlink(path); });
+  temporary_files.for_each([](std::intptr_t directory, const char* path) {
+    ::unlinkat(static_cast<int>(directory), path, 0);
+  });
 }
 
 void remove_temporary_files_on_termination() {
@@ -307,8 +411,8 @@ void remove_temporary_files_on_termination() {
   }
 }
 
-RegisteredTemporaryFile::RegisteredTemporaryFile(const std::filesystem::path& path)
-    : slot_(temporary_files.add(path)) {}
+RegisteredTemporaryFile::RegisteredTemporaryFile(const Location& path)
+    : slot_(temporary_files.add(directory_of(path), name_of(path))) {}
 
 RegisteredTemporaryFile::~RegisteredTemporaryFile() { temporary_files.remove(slot_); }
 

@@ -77,6 +77,12 @@ std::string cp437_of(const wchar_t* name) {
   return bytes;
 }
 
+// The path that reaches `location`: within a held directory, through its final path.
+std::filesystem::path path_of(const Location& location) {
+  if (location.directory != nullptr) return location.directory->path / location.name;
+  return location.name;
+}
+
 }  // namespace
 
 RunTimeError file_error(SystemError error, FileAccess access, std::string_view dos_name) {
@@ -122,13 +128,14 @@ void FileHandle::close_native(std::intptr_t native) noexcept {
   CloseHandle(reinterpret_cast<HANDLE>(native));
 }
 
-std::variant<ReadableFile, SystemError> open_to_read(const std::filesystem::path& path) {
+std::variant<ReadableFile, SystemError> open_to_read(const Location& location) {
+  const std::filesystem::path path = path_of(location);
   // Backup semantics open a directory as well, so that it is told apart instead of refused.
   const HANDLE handle =
       CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                   nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
   if (handle == INVALID_HANDLE_VALUE) return error_at(path);
-  ReadableFile opened{owned(handle), FileKind::other, {}};
+  ReadableFile opened{owned(handle), FileKind::other, {}, 0};
   BY_HANDLE_FILE_INFORMATION information{};
   // A device (CON, NUL, a serial port) has no file information and is never read.
   if (GetFileType(handle) != FILE_TYPE_DISK || !GetFileInformationByHandle(handle, &information)) {
@@ -139,6 +146,58 @@ std::variant<ReadableFile, SystemError> open_to_read(const std::filesystem::path
   opened.identity = {information.dwVolumeSerialNumber,
                      (static_cast<std::uint64_t>(information.nFileIndexHigh) << 32) |
                          information.nFileIndexLow};
+  opened.size = (static_cast<std::uint64_t>(information.nFileSizeHigh) << 32) |
+                information.nFileSizeLow;
+  return opened;
+}
+
+namespace {
+
+// The final path of an open directory, every link resolved, in the form that file calls take
+// with "." and ".." in it: C:\BBS or \\SERVER\SHARE\BBS; nullopt when the system cannot tell it.
+std::optional<std::filesystem::path> final_path_of(HANDLE handle) {
+  std::wstring path(MAX_PATH, L'\0');
+  for (;;) {
+    const DWORD size =
+        GetFinalPathNameByHandleW(handle, path.data(), static_cast<DWORD>(path.size()),
+                                  FILE_NAME_NORMALIZED | VOLUME_NAME_DOS);
+    if (size == 0) return std::nullopt;
+    const bool whole = size < path.size();
+    path.resize(size);
+    if (whole) break;
+  }
+  constexpr std::wstring_view network = L"\\\\?\\UNC\\";
+  constexpr std::wstring_view local = L"\\\\?\\";
+  if (path.starts_with(network)) return L"\\\\" + path.substr(network.size());
+  if (path.starts_with(local)) return path.substr(local.size());
+  return path;
+}
+
+}  // namespace
+
+// Without FILE_SHARE_DELETE, nobody renames or removes the directory while it is held, and so
+// the final path taken here goes on leading to it. The handle has traverse access, as Windows
+// holds a process's current directory: one with attribute access alone takes no part in sharing.
+std::variant<Directory, SystemError> open_directory(const Location& location) {
+  const std::filesystem::path path = path_of(location);
+  const HANDLE handle = CreateFileW(path.c_str(), FILE_TRAVERSE | FILE_READ_ATTRIBUTES,
+                                    FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+                                    FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  if (handle == INVALID_HANDLE_VALUE) return error_at(path);
+  Directory opened{owned(handle), {}, {}};
+  BY_HANDLE_FILE_INFORMATION information{};
+  if (!GetFileInformationByHandle(handle, &information)) {
+    return SystemError{static_cast<int>(GetLastError())};
+  }
+  if ((information.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0) {
+    return SystemError{ERROR_DIRECTORY};
+  }
+  opened.identity = {information.dwVolumeSerialNumber,
+                     (static_cast<std::uint64_t>(information.nFileIndexHigh) << 32) |
+                         information.nFileIndexLow};
+  const auto final_path = final_path_of(handle);
+  if (!final_path) return SystemError{static_cast<int>(GetLastError())};
+  opened.path = *final_path;
   return opened;
 }
 
@@ -196,7 +255,8 @@ bool remove_freeing_name(const std::filesystem::path& path) {
 
 }  // namespace
 
-FileHandle create_anew(const std::filesystem::path& path, std::string_view dos_name) {
+FileHandle create_anew(const Location& location, std::string_view dos_name) {
+  const std::filesystem::path path = path_of(location);
   const DWORD attributes = GetFileAttributesW(path.c_str());
   // A directory there stays.
   if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
@@ -229,8 +289,10 @@ void close_written(FileHandle& file, std::string_view dos_name) {
   }
 }
 
-void rename_over(const std::filesystem::path& from, const std::filesystem::path& to,
+void rename_over(const Location& from_location, const Location& to_location,
                  std::string_view to_dos_name) {
+  const std::filesystem::path from = path_of(from_location);
+  const std::filesystem::path to = path_of(to_location);
   for (int attempt = 1;; ++attempt) {
     if (MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING)) return;
     const SystemError error = error_at(to);
@@ -241,7 +303,8 @@ void rename_over(const std::filesystem::path& from, const std::filesystem::path&
   }
 }
 
-std::optional<RegularFile> open_regular_file_itself(const std::filesystem::path& path) {
+std::optional<RegularFile> open_regular_file_itself(const Location& location) {
+  const std::filesystem::path path = path_of(location);
   // Opening the reparse point opens a link itself, which then shows as one and is not read.
   const HANDLE handle = CreateFileW(path.c_str(), GENERIC_READ,
                                     FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
@@ -258,9 +321,10 @@ std::optional<RegularFile> open_regular_file_itself(const std::filesystem::path&
 }
 
 // Windows files have no permission bits to keep.
-void keep_permissions(const std::filesystem::path&, const FileHandle&, std::string_view) {}
+void keep_permissions(const Location&, const FileHandle&, std::string_view) {}
 
-Removal remove_entry(const std::filesystem::path& path, std::string_view dos_name) {
+Removal remove_entry(const Location& location, std::string_view dos_name) {
+  const std::filesystem::path path = path_of(location);
   const DWORD attributes = GetFileAttributesW(path.c_str());
   if (attributes == INVALID_FILE_ATTRIBUTES && is_missing(GetLastError())) return Removal::absent;
   if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
@@ -270,13 +334,16 @@ Removal remove_entry(const std::filesystem::path& path, std::string_view dos_nam
   return Removal::removed;
 }
 
-void remove_entry_quietly(const std::filesystem::path& path) noexcept { DeleteFileW(path.c_str()); }
-
-bool entry_exists(const std::filesystem::path& path) {
-  return GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES;
+void remove_entry_quietly(const Location& location) noexcept {
+  DeleteFileW(path_of(location).c_str());
 }
 
-bool entry_exists_as_spelled(const std::filesystem::path& path) {
+bool entry_exists(const Location& location) {
+  return GetFileAttributesW(path_of(location).c_str()) != INVALID_FILE_ATTRIBUTES;
+}
+
+bool entry_exists_as_spelled(const Location& location) {
+  const std::filesystem::path path = path_of(location);
   WIN32_FIND_DATAW entry{};
   const HANDLE search =
       FindFirstFileExW(path.c_str(), FindExInfoBasic, &entry, FindExSearchNameMatch, nullptr, 0);
@@ -285,12 +352,14 @@ bool entry_exists_as_spelled(const std::filesystem::path& path) {
   return path.filename().native() == entry.cFileName;
 }
 
-bool is_absent(const std::filesystem::path& path) {
+bool is_absent(const Location& location) {
+  const std::filesystem::path path = path_of(location);
   if (GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES) return false;
   return is_missing(GetLastError()) && !has_overlong_part(path);
 }
 
-bool is_regular_file(const std::filesystem::path& path) {
+bool is_regular_file(const Location& location) {
+  const std::filesystem::path path = path_of(location);
   const HANDLE handle = CreateFileW(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                                     nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
   if (handle == INVALID_HANDLE_VALUE) return false;
@@ -302,10 +371,10 @@ bool is_regular_file(const std::filesystem::path& path) {
   return regular;
 }
 
-bool list_directory(const std::filesystem::path& directory,
+bool list_directory(const Location& directory,
                     const std::function<void(std::string_view name)>& each) {
   WIN32_FIND_DATAW entry{};
-  const std::filesystem::path pattern = directory / L"*";
+  const std::filesystem::path pattern = path_of(directory) / L"*";
   const HANDLE search =
       FindFirstFileExW(pattern.c_str(), FindExInfoBasic, &entry, FindExSearchNameMatch, nullptr, 0);
   if (search == INVALID_HANDLE_VALUE) return GetLastError() == ERROR_FILE_NOT_FOUND;
@@ -331,6 +400,8 @@ std::filesystem::path path_of_name(std::string_view name) {
   return std::filesystem::path(wide);
 }
 
+std::string name_of_path(const std::filesystem::path& path) { return cp437_of(path.c_str()); }
+
 std::optional<std::filesystem::path> unmapped_drive(char drive, bool from_root) {
   // A drive that the system does not have does not exist, as an unmapped drive on Linux.
   if ((GetLogicalDrives() & (1u << (drive - 'A'))) == 0) return std::nullopt;
@@ -339,22 +410,81 @@ std::optional<std::filesystem::path> unmapped_drive(char drive, bool from_root) 
   return std::filesystem::path(name);
 }
 
-const std::string_view directory_lock_file_name = "KORVANIX.LCK";
+namespace {
 
-std::variant<FileHandle, LockBusy, SystemError> try_lock_directory(
-    const std::filesystem::path& directory) {
-  const std::filesystem::path lock_file = directory / path_of_name(directory_lock_file_name);
+// The lock file at `path` opened to write, never through a link, made empty where it is absent;
+// INVALID_HANDLE_VALUE with the error in GetLastError when it cannot be opened.
+HANDLE open_lock_file(const std::filesystem::path& path, DWORD sharing) {
+  return CreateFileW(path.c_str(), GENERIC_WRITE, sharing, nullptr, OPEN_ALWAYS,
+                     FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+}
+
+// Whether an open lock file is an ordinary file: not a link, nor a device.
+bool is_plain_file(HANDLE handle) {
+  BY_HANDLE_FILE_INFORMATION information{};
+  constexpr DWORD not_plain = FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT;
+  return GetFileType(handle) == FILE_TYPE_DISK &&
+         GetFileInformationByHandle(handle, &information) &&
+         (information.dwFileAttributes & not_plain) == 0;
+}
+
+}  // namespace
+
+// Here the lock is the file held open without sharing, so the file is checked, and made, with a
+// handle that shares everything and is closed at once; try_lock opens it again without sharing.
+LockFile::LockFile(const Location& location, std::string_view dos_name)
+    : path_(location), dos_name_(dos_name) {
+  const std::filesystem::path path = path_of(location);
   const HANDLE handle =
-      CreateFileW(lock_file.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_ALWAYS,
-                  FILE_ATTRIBUTE_HIDDEN | FILE_FLAG_DELETE_ON_CLOSE, nullptr);
-  if (handle != INVALID_HANDLE_VALUE) return owned(handle);
-  const DWORD error = GetLastError();
-  // Held by another run; access denied while the last holder's file waits to be removed.
-  if (error == ERROR_SHARING_VIOLATION ||
-      (error == ERROR_ACCESS_DENIED && GetFileAttributesW(lock_file.c_str()) != INVALID_FILE_ATTRIBUTES)) {
-    return LockBusy{};
+      open_lock_file(path, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE);
+  if (handle == INVALID_HANDLE_VALUE) {
+    // Held by another holder, so it is there and a file.
+    if (GetLastError() == ERROR_SHARING_VIOLATION) return;
+    throw file_error(error_at(path), FileAccess::create, dos_name);
   }
-  return SystemError{static_cast<int>(error)};
+  const bool plain = is_plain_file(handle);
+  CloseHandle(handle);
+  if (!plain) throw RunTimeError(error_name::path_file_access_error, std::string(dos_name));
+}
+
+LockFile::~LockFile() = default;
+
+LockFileState look_at_lock_file(const Location& location, std::string_view dos_name) {
+  const std::filesystem::path path = path_of(location);
+  // Sharing everything, so that it stands in no holder's way; a holder keeps the file open
+  // without sharing, which refuses this open.
+  const HANDLE handle =
+      CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                  nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT,
+                  nullptr);
+  if (handle == INVALID_HANDLE_VALUE) {
+    if (GetLastError() == ERROR_SHARING_VIOLATION) return LockFileState::held;
+    if (GetLastError() == ERROR_FILE_NOT_FOUND) return LockFileState::absent;
+    throw file_error(error_at(path), FileAccess::create, dos_name);
+  }
+  const bool plain = is_plain_file(handle);
+  BY_HANDLE_FILE_INFORMATION information{};
+  const bool read_only = GetFileInformationByHandle(handle, &information) &&
+                         (information.dwFileAttributes & FILE_ATTRIBUTE_READONLY) != 0;
+  CloseHandle(handle);
+  if (!plain) throw RunTimeError(error_name::path_file_access_error, std::string(dos_name));
+  // Where LockFile's open for writing is refused.
+  if (read_only) throw RunTimeError(error_name::permission_denied, std::string(dos_name));
+  return LockFileState::free;
+}
+
+bool LockFile::try_lock() {
+  const std::filesystem::path path = path_of(path_);
+  const HANDLE handle = open_lock_file(path, 0);
+  if (handle == INVALID_HANDLE_VALUE) {
+    if (GetLastError() == ERROR_SHARING_VIOLATION) return false;
+    throw file_error(error_at(path), FileAccess::create, dos_name_);
+  }
+  file_ = owned(handle);
+  if (!is_plain_file(handle)) {
+    throw RunTimeError(error_name::path_file_access_error, dos_name_);
+  }
+  return true;
 }
 
 namespace {
@@ -423,13 +553,14 @@ BOOL WINAPI remove_and_end(DWORD) {
 }  // namespace
 
 void remove_registered_temporary_files() noexcept {
-  temporary_files.for_each([](const wchar_t* path) { DeleteFileW(path); });
+  // The paths are whole: Windows reaches a held directory's files through its final path.
+  temporary_files.for_each([](std::intptr_t, const wchar_t* path) { DeleteFileW(path); });
 }
 
 void remove_temporary_files_on_termination() { SetConsoleCtrlHandler(remove_and_end, TRUE); }
 
-RegisteredTemporaryFile::RegisteredTemporaryFile(const std::filesystem::path& path)
-    : slot_(temporary_files.add(path)) {}
+RegisteredTemporaryFile::RegisteredTemporaryFile(const Location& path)
+    : slot_(temporary_files.add(0, path_of(path))) {}
 
 RegisteredTemporaryFile::~RegisteredTemporaryFile() { temporary_files.remove(slot_); }
 

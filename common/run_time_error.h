@@ -36,6 +36,10 @@ class RunTimeError : public std::runtime_error {
   std::string detail_;
 };
 
+// The warning line of a file that is left out while the run goes on, without its line end: the
+// error's name, " - " and the file's DOS name ("Permission denied - C:\NODE2\UDLOG2.TXT").
+std::string file_warning(const RunTimeError& error, std::string_view dos_name);
+
 // What a file operation was doing when it failed; the same system error means different things
 // for a file that is read and one that is created ("File not found" against "Path not found").
 // platform::file_error names the error.
@@ -47,14 +51,17 @@ inline constexpr int run_time_error_exit_code = 255;
 // Whether the program waits for a key after its report, which then asks for one.
 enum class KeyWait : bool { no, yes };
 
-// Writes the error report: the name on its own line, the detail line when there is one, then,
-// when the program waits for a key, "Hit any key to return to system". Every line ends with a
-// line feed.
-void write_error_report(std::ostream& out, const RunTimeError& error, KeyWait key_wait);
+// Writes the error report: the name on its own line, the detail line when there is one, the
+// `hint` line when it is not empty, then, when the program waits for a key, "Hit any key to
+// return to system". Every line ends with a line feed.
+void write_error_report(std::ostream& out, const RunTimeError& error, KeyWait key_wait,
+                        std::string_view hint = {});
 
-// Writes the report to standard error and, only when standard input is a terminal, asks for a key
-// and waits for one; returns the exit code 255.
-int report_run_time_error(const RunTimeError& error);
+// Writes the report to standard error, with `terminal_hint` (a word on what to do, for a sysop at
+// the keyboard) only when standard error is a terminal, so that cron mail stays as it was; then,
+// only when standard input is a terminal, asks for a key and waits for one. Returns the exit code
+// 255.
+int report_run_time_error(const RunTimeError& error, std::string_view terminal_hint = {});
 
 // The last resort of each `main`: any other failure is reported as a "Device I/O error" naming
 // what went wrong, with the same report and exit code.

@@ -14,12 +14,6 @@ namespace {
 
 constexpr std::size_t read_buffer_size = 64 * 1024;
 
-platform::FileHandle open_for_reading(std::string_view dos_name) {
-  auto opened = open_regular_file(dos_name);
-  if (auto* error = std::get_if<RunTimeError>(&opened)) throw std::move(*error);
-  return std::move(std::get<platform::ReadableFile>(opened).file);
-}
-
 }  // namespace
 
 std::variant<platform::ReadableFile, RunTimeError> open_regular_file(std::string_view dos_name) {
@@ -34,6 +28,12 @@ std::variant<platform::ReadableFile, RunTimeError> open_regular_file(std::string
     return RunTimeError(error_name::path_file_access_error, std::string(dos_name));
   }
   return std::move(std::get<platform::ReadableFile>(opened));
+}
+
+platform::FileHandle open_for_reading(std::string_view dos_name) {
+  auto opened = open_regular_file(dos_name);
+  if (auto* error = std::get_if<RunTimeError>(&opened)) throw std::move(*error);
+  return std::move(std::get<platform::ReadableFile>(opened).file);
 }
 
 std::vector<std::string> split_text_lines(std::string_view content) {
@@ -72,7 +72,7 @@ std::string read_file_bytes(std::string_view dos_name) {
   return bytes;
 }
 
-OutputFile::OutputFile(const std::filesystem::path& path, std::string_view dos_name,
+OutputFile::OutputFile(const platform::Location& path, std::string_view dos_name,
                        std::size_t buffer_size, WritingBehind writing_behind)
     : dos_name_(dos_name), file_(platform::create_anew(path, dos_name)), buffer_limit_(buffer_size) {
   if (writing_behind == WritingBehind::yes) {
@@ -140,12 +140,22 @@ void OutputFile::close() {
   platform::close_written(file_, dos_name_);
 }
 
+namespace {
+
 // One fixed temporary name per file: a run killed before its rename leaves at most this one file,
 // which the next holder of the directory's lock removes. Only one run works in a directory at a
 // time.
-FileReplacement::FileReplacement(const std::filesystem::path& target, std::string_view dos_name)
+platform::Location temporary_of(const platform::Location& target) {
+  platform::Location temporary = target;
+  temporary.name += temporary_file_suffix;
+  return temporary;
+}
+
+}  // namespace
+
+FileReplacement::FileReplacement(const platform::Location& target, std::string_view dos_name)
     : target_(target),
-      temporary_(std::filesystem::path(target) += temporary_file_suffix),
+      temporary_(temporary_of(target)),
       dos_name_(dos_name),
       registered_(temporary_) {}
 

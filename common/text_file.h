@@ -33,6 +33,9 @@ std::vector<std::string> split_text_lines(std::string_view content);
 // device or a socket.
 std::variant<platform::ReadableFile, RunTimeError> open_regular_file(std::string_view dos_name);
 
+// The file that open_regular_file opens, to read; its error is thrown.
+platform::FileHandle open_for_reading(std::string_view dos_name);
+
 // The `size` bytes of the file `dos_name` from `offset` on; "Input past end of file" when the
 // file ends before them.
 std::string read_file_range(std::string_view dos_name, std::uint64_t offset, std::size_t size);
@@ -51,7 +54,7 @@ class OutputFile {
   // Makes the file at `path` anew (platform::create_anew: whatever entry is there is removed
   // first, a link itself and not its target); `dos_name` names it in reports. Writing behind, a
   // failed write is reported by the next call that writes out or closes.
-  OutputFile(const std::filesystem::path& path, std::string_view dos_name,
+  OutputFile(const platform::Location& path, std::string_view dos_name,
              std::size_t buffer_size = default_buffer_size,
              WritingBehind writing_behind = WritingBehind::no);
   ~OutputFile();
@@ -83,7 +86,7 @@ class OutputFile {
   void close();
   // Gives the file the permission bits of the regular file at `replaced`, which it is made to
   // replace (platform::keep_permissions).
-  void keep_permissions_of(const std::filesystem::path& replaced) {
+  void keep_permissions_of(const platform::Location& replaced) {
     platform::keep_permissions(replaced, file_, dos_name_);
   }
 
@@ -119,7 +122,7 @@ inline constexpr std::string_view temporary_file_suffix = ".korvanix-new";
 class FileReplacement {
  public:
   // For the file at `target`, which `dos_name` names in reports.
-  FileReplacement(const std::filesystem::path& target, std::string_view dos_name);
+  FileReplacement(const platform::Location& target, std::string_view dos_name);
   ~FileReplacement();
   FileReplacement(const FileReplacement&) = delete;
   FileReplacement& operator=(const FileReplacement&) = delete;
@@ -131,8 +134,8 @@ class FileReplacement {
   void commit();
 
  private:
-  std::filesystem::path target_;
-  std::filesystem::path temporary_;
+  platform::Location target_;
+  platform::Location temporary_;
   std::string dos_name_;
   platform::RegisteredTemporaryFile registered_;
   std::optional<OutputFile> file_;

@@ -33,14 +33,15 @@ cp -r "$root/examples/demo-board/." "$scratch/"
 ansilove -q -t ans -o "$docs/demo-chart.png" "$scratch/board/KORVANIX.000"
 echo "Made $docs/demo-chart.png"
 
-# 80 columns and 25 rows of the page's monospace font, with its padding, fit the window.
+# The window is as large as 80 columns and 25 rows of the page's monospace font at 16 px with the
+# page's padding of 1 em: 80 x 9.63 + 32 and 25 x 19 + 32 pixels.
 "$build_dir/viewer/korvaview" --html "$scratch/board/KORVANIX.000" >"$scratch/demo-page.html"
 sandbox=()
 [ "$(id -u)" -eq 0 ] && sandbox=(--no-sandbox)
 HOME=$scratch timeout 60 chromium --headless "${sandbox[@]}" --disable-gpu --no-first-run \
   --disable-background-networking --disable-component-update --disable-sync \
   --user-data-dir="$scratch/chromium" --force-prefers-reduced-motion --hide-scrollbars \
-  --window-size=800,500 --screenshot="$docs/demo-page.png" "file://$scratch/demo-page.html" \
+  --window-size=803,507 --screenshot="$docs/demo-page.png" "file://$scratch/demo-page.html" \
   2>"$scratch/chromium.log" || { cat "$scratch/chromium.log" >&2; exit 1; }
 echo "Made $docs/demo-page.png"
 
@@ -51,14 +52,18 @@ if [ ! -x "$korvacfg" ]; then
 fi
 
 # The host directory is reached through drive C:, so the screen shows C:\HOST\UDLOG0.TXT and not
-# the name of this run's scratch directory.
+# the name of this run's scratch directory. The pane's shell writes korvacfg's exit status to a
+# file, since tmux's own record of it (pane_dead_status) at times stays empty: a tmux built with
+# libutempter, as Debian's is, can miss the program's end while it removes the pane's login
+# record, and then never reaps it.
 cat >"$scratch/tmux.conf" <<'CONF'
 set -g status off
 set -s escape-time 0
 set -g remain-on-exit on
 CONF
+status_file=$scratch/korvacfg.status
 LC_ALL=C.UTF-8 tmux -S "$socket" -f "$scratch/tmux.conf" new-session -d -x 80 -y 25 \
-  "cd '$scratch/board' && KORVANIX_DRIVE_C='$scratch' vantrel='C:\\HOST' exec '$korvacfg'"
+  "cd '$scratch/board' && KORVANIX_DRIVE_C='$scratch' vantrel='C:\\HOST' '$korvacfg'; echo \$? >'$status_file'"
 prompt="YOUR WiSH iS MY COMMAND (C, L, P, S or X):"
 for _ in $(seq 100); do
   tmux -S "$socket" capture-pane -p | grep -qF "$prompt" && break
@@ -69,12 +74,18 @@ if ! tmux -S "$socket" capture-pane -p | grep -qF "$prompt"; then
   tmux -S "$socket" capture-pane -p >&2
   exit 1
 fi
-tmux -S "$socket" capture-pane -p >"$docs/korvacfg-main-screen.txt"
+tmux -S "$socket" capture-pane -p >"$scratch/korvacfg-main-screen.txt"
 tmux -S "$socket" send-keys X
 for _ in $(seq 50); do
-  [ "$(tmux -S "$socket" display-message -p '#{pane_dead}')" = 1 ] && break
+  [ -s "$status_file" ] && break
   sleep 0.1
 done
-status=$(tmux -S "$socket" display-message -p '#{pane_dead}:#{pane_dead_status}')
-[ "$status" = 1:0 ] || { echo "korvacfg did not end with exit code 0 on X ($status)" >&2; exit 1; }
+if [ ! -s "$status_file" ]; then
+  echo "korvacfg did not end within 5 s of X; the screen holds:" >&2
+  tmux -S "$socket" capture-pane -p >&2
+  exit 1
+fi
+status=$(cat "$status_file")
+[ "$status" = 0 ] || { echo "korvacfg did not end with exit code 0 on X ($status)" >&2; exit 1; }
+cp "$scratch/korvacfg-main-screen.txt" "$docs/korvacfg-main-screen.txt"
 echo "Made $docs/korvacfg-main-screen.txt"

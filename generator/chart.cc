@@ -188,6 +188,11 @@ std::string chart_heading_text(int list_number, const std::vector<double>& confe
   return heading;
 }
 
+std::string chart_heading_line(int list_number, const std::vector<double>& conference_list,
+                               std::string_view board_name) {
+  return centred(chart_heading_text(list_number, conference_list, board_name));
+}
+
 namespace {
 
 std::string lines_of(std::initializer_list<std::string> lines) {
@@ -221,7 +226,7 @@ const std::string& table_foot_bytes() {
 std::string render_chart(int list_number, const ChartEntries& entries, const GeneratorConfig& config,
                          std::string_view board_name) {
   std::string chart = logo_bytes();
-  chart += centred(chart_heading_text(list_number, config.conference_list, board_name));
+  chart += chart_heading_line(list_number, config.conference_list, board_name);
   chart += line_end;
   chart += table_head_bytes();
   for (const ChartEntry& entry : entries) {

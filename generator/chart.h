@@ -41,6 +41,11 @@ static_assert(credit_text.size() == 77);
 std::string chart_heading_text(int list_number, const std::vector<double>& conference_list,
                                std::string_view board_name);
 
+// The chart's heading line: the heading text centred on an 80-column line, led by blanks only
+// where it leaves room for them.
+std::string chart_heading_line(int list_number, const std::vector<double>& conference_list,
+                               std::string_view board_name);
+
 // The whole chart of `list_number`, every line ending in CR LF. Values longer than their cell are
 // written whole and push the rest of their row to the right. In an entry's date, time, uploader,
 // file name and conference number each byte that a terminal acts on (terminal_acts_on) is

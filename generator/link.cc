@@ -4,7 +4,6 @@
 #include <ostream>
 
 #include "dos_path.h"
-#include "file_update.h"
 #include "platform.h"
 #include "text_file.h"
 
@@ -23,12 +22,18 @@ void join(std::span<const std::string> sources, const AppendBytes& append,
           std::ostream& diagnostics) {
   for (const std::string& source : sources) {
     if (const auto error = append_readable_text_file(source, append)) {
-      diagnostics << error->name() << " - " << source << '\n';
+      diagnostics << file_warning(*error, source) << '\n';
     }
   }
 }
 
 }  // namespace
+
+void join_chart_file(std::string_view chart, std::span<const std::string> pre_files,
+                     const AppendBytes& append, std::ostream& diagnostics) {
+  join(pre_file_sources(pre_files), append, diagnostics);
+  append(chart.substr(0, chart.find(end_of_file_mark)));
+}
 
 std::string chart_file_name(int list_number) {
   const std::string suffix = "000" + std::to_string(list_number);
@@ -54,7 +59,7 @@ void link_chart(int list_number, std::span<const std::string> pre_files,
   delete_file(temporary_chart_file_name);
 }
 
-ChartFiles::ChartFiles() : current_directory_(std::filesystem::path()) {}
+ChartFiles::ChartFiles() : current_directory_(platform::Location()) {}
 
 void ChartFiles::make(int list_number, std::string_view chart,
                       std::span<const std::string> pre_files, std::ostream& diagnostics) {
@@ -64,12 +69,11 @@ void ChartFiles::make(int list_number, std::string_view chart,
     temporary_chart_removed_ = true;
   }
   const std::string name = chart_file_name(list_number);
-  const std::filesystem::path chart_path = current_directory_.path_of(name);
+  const platform::Location chart_path = current_directory_.path_of(name);
   update_file(chart_path, name, [&](const AppendBytes& append) {
-    join(pre_file_sources(pre_files), append, diagnostics);
-    append(chart.substr(0, chart.find(end_of_file_mark)));
+    join_chart_file(chart, pre_files, append, diagnostics);
   });
-  current_directory_.add(chart_path.filename().string());
+  current_directory_.add(chart_path.name.filename().string());
 }
 
 }  // namespace korvanix

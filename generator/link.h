@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "dos_path.h"
+#include "file_update.h"
 
 namespace korvanix {
 
@@ -23,6 +24,12 @@ std::string chart_file_name(int list_number);
 // The pre-files joined in front of a chart, in order: the first of the configured `pre_files` as
 // stored (even when empty), then every later non-empty one.
 std::vector<std::string> pre_file_sources(std::span<const std::string> pre_files);
+
+// Gives `append` the bytes of a chart file: the pre-files as the linking step joins them, each up
+// to its first 0x1A, then `chart` up to its first 0x1A. A pre-file that cannot be read is
+// reported on `diagnostics` as "File not found - NAME" (or the matching error) and left out.
+void join_chart_file(std::string_view chart, std::span<const std::string> pre_files,
+                     const AppendBytes& append, std::ostream& diagnostics);
 
 // The linking step of a run that makes no chart. When KORVANIX.DEL is a file (one left there from
 // outside the run), the pre-files and then KORVANIX.DEL are joined, each up to its first 0x1A,
@@ -40,11 +47,9 @@ class ChartFiles {
  public:
   ChartFiles();
 
-  // Makes a list's chart file: the pre-files as the linking step joins them, then the rendered
-  // `chart` up to its first 0x1A, through update_file, so the joined bytes are held in memory (or
-  // go through the chart file's own temporary file) and no KORVANIX.DEL is written, and a chart
-  // file that holds them already is left as it is. An unreadable pre-file is reported as
-  // link_chart reports it. The first call removes a KORVANIX.DEL left from outside the run (a
+  // Makes a list's chart file of the bytes join_chart_file gives through update_file, so they are
+  // held in memory (or go through the chart file's own temporary file) and no KORVANIX.DEL is
+  // written, and a chart file that holds them already is left as it is. The first call removes a KORVANIX.DEL left from outside the run (a
   // link itself, not its target); one that cannot be removed, such as a directory, is a
   // RunTimeError naming it.
   void make(int list_number, std::string_view chart, std::span<const std::string> pre_files,

@@ -6,6 +6,7 @@
 #include "collect.h"
 #include "environment.h"
 #include "directory_lock.h"
+#include "distinct_lines.h"
 #include "dos_path.h"
 #include "host_directory.h"
 #include "link.h"
@@ -18,22 +19,13 @@ namespace korvanix {
 namespace {
 
 constexpr std::string_view clear_screen = "\x1b[2J\x1b[H";
-constexpr std::string_view board_name_variable = "KORVANIX_BOARD_NAME";
-
-// What a list mode asks for: mode 0 no chart, only the one linking step; mode 1 the main list;
-// mode 3 the main list and every conference's own list; mode 2, as any other, those lists alone.
-constexpr int no_chart_list_mode = 0;
-bool makes_main_list(int list_mode) { return list_mode == 1 || list_mode == 3; }
-bool makes_single_lists(int list_mode) { return list_mode != no_chart_list_mode && list_mode != 1; }
-
-// The configured pre-files, in their order.
-std::span<const std::string> pre_files_of(const GeneratorConfig& config) {
-  return std::span(config.pre_file_list.data(), static_cast<std::size_t>(config.pre_file_count));
-}
+// A missing KORVANIX.CFG is the usual first run of a board set up by hand.
+constexpr std::string_view make_config_hint =
+    "korvacfg makes KORVANIX.CFG: run it in this directory, then korvanix --check";
 
 void make_charts(const std::vector<int>& list_numbers, const LatestUploads& latest,
                  const GeneratorConfig& config, const std::string& host_directory,
-                 std::string_view board_name) {
+                 std::string_view board_name, std::ostream& diagnostics) {
   const std::string work_file = host_directory + std::string(work_file_name);
   const WorkFileReader read_work_file = [&work_file](std::uint64_t offset, std::size_t size) {
     return read_file_range(work_file, offset, size);
@@ -44,9 +36,11 @@ void make_charts(const std::vector<int>& list_numbers, const LatestUploads& late
     chart_files.make(list_number,
                      render_chart(list_number, latest.chart_entries(list_number, read_work_file),
                                   config, board_name),
-                     pre_files_of(config), std::cerr);
+                     pre_files_of(config), diagnostics);
   }
 }
+
+}  // namespace
 
 // Read a line at a time, so the file costs a buffer and its longest line, not its size.
 GeneratorConfig read_config_file() {
@@ -54,16 +48,20 @@ GeneratorConfig read_config_file() {
   return read_generator_config([&file](std::string_view& line) { return file.read_line(line); });
 }
 
-// The directories a run locks: the current one and the host directory.
-std::vector<std::filesystem::path> run_directories(const std::string& host_directory) {
-  std::vector<std::filesystem::path> directories = {"."};
-  if (auto host = try_resolve_dos_name(host_directory)) {
-    directories.push_back(std::move(*host));
-  }
-  return directories;
+std::span<const std::string> pre_files_of(const GeneratorConfig& config) {
+  return std::span(config.pre_file_list.data(), static_cast<std::size_t>(config.pre_file_count));
 }
 
-}  // namespace
+std::span<const std::string> upload_logs_of(const GeneratorConfig& config) {
+  return std::span(config.upload_log_list.data(),
+                   static_cast<std::size_t>(config.upload_log_count));
+}
+
+std::string_view terminal_hint_of(const RunTimeError& error) {
+  const bool config_missing = error.name() == error_name::file_not_found &&
+                              error.detail() == generator_config_file_name;
+  return config_missing ? make_config_hint : std::string_view();
+}
 
 std::vector<int> lists_to_make(const GeneratorConfig& config) {
   const auto named = [&config](int list_number) {
@@ -84,9 +82,14 @@ std::vector<int> lists_to_make(const GeneratorConfig& config) {
 void run_generator() {
   const std::string board_name = board_name_of(environment_value(board_name_variable));
   const std::string host_directory = find_host_directory();
-  // Held to the end of the run and taken before anything is written; what a killed run left
-  // behind its replaced files goes first.
-  const DirectoryLocks locks(run_directories(host_directory), run_wait_limit);
+  // The current directory and the host directory, held to the end of the run and taken before
+  // anything else is read or written; what a killed run left behind its replaced files goes
+  // first.
+  const DirectoryLocks locks({"", host_directory}, run_wait_limit);
+  // From here on every file of the host directory is reached through the directory locked, never
+  // through its name again. Those of the current directory are reached by names relative to the
+  // working directory, which the process holds as it holds the host directory.
+  const AnchoredDirectory host(host_directory, locks.directory(1));
   locks.remove_left_temporary_files(".");
   if (platform::is_terminal(platform::StandardStream::output)) {
     const platform::TerminalOutput terminal;
@@ -94,20 +97,21 @@ void run_generator() {
   }
   const GeneratorConfig config = read_config_file();
   const std::vector<int> list_numbers = lists_to_make(config);
-  const auto upload_logs =
-      std::span(config.upload_log_list.data(), static_cast<std::size_t>(config.upload_log_count));
+  // A file that every chart meets, or a log, is reported once.
+  DistinctLines diagnostics(std::cerr);
   if (list_numbers.empty()) {
-    collect_uploads(host_directory, upload_logs, std::cerr);
+    collect_uploads(host_directory, upload_logs_of(config), diagnostics);
     if (config.list_mode == no_chart_list_mode) {
-      link_chart(no_chart_list_number, pre_files_of(config), std::cerr);
+      link_chart(no_chart_list_number, pre_files_of(config), diagnostics);
     }
     return;
   }
   // The rings of every list are filled while collection writes the work file: they take the
   // same records the work file holds, so the file need not be read back.
-  const LatestUploads latest = collect_uploads(
-      host_directory, upload_logs, std::cerr, LatestUploads(list_numbers, config.conference_name_table));
-  make_charts(list_numbers, latest, config, host_directory, board_name);
+  const LatestUploads latest =
+      collect_uploads(host_directory, upload_logs_of(config), diagnostics,
+                      LatestUploads(list_numbers, config.conference_name_table));
+  make_charts(list_numbers, latest, config, host_directory, board_name, diagnostics);
 }
 
 }  // namespace korvanix

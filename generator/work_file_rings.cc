@@ -4,7 +4,7 @@
 
 namespace korvanix {
 
-WorkFileRings::WorkFileRings(const std::filesystem::path& path, std::string_view dos_name,
+WorkFileRings::WorkFileRings(const platform::Location& path, std::string_view dos_name,
                              std::size_t buffer_size, LatestUploads lists)
     : file_(path, dos_name, buffer_size, WritingBehind::yes), lists_(std::move(lists)) {}
 

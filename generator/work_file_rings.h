@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstring>
-#include <filesystem>
 #include <string_view>
 
 #include "select.h"
@@ -19,7 +18,7 @@ class WorkFileRings {
  public:
   // Makes the work file at `path` anew (OutputFile), with a buffer of `buffer_size` bytes; the
   // records written go to the rings of `lists` as well (none when there are no lists to make).
-  WorkFileRings(const std::filesystem::path& path, std::string_view dos_name,
+  WorkFileRings(const platform::Location& path, std::string_view dos_name,
                 std::size_t buffer_size, LatestUploads lists);
 
   // Writes the work record line of an upload line, with its line end, and gives the record to

@@ -103,6 +103,10 @@ inline std::uint32_t number_mask(const UploadMarkers& markers) {
   }
 }
 
+// The work record line of the upload line `line`, whose markers the scan gave, in a string of its
+// own; as above, it reads up to line_scan_margin bytes past the line.
+std::string work_record_line(std::string_view line, const UploadMarkers& markers);
+
 // The value of a text of digits and blanks, the blanks skipped, which is its numeric value;
 // nullopt for any other text and for one over 15 characters, whose value may not be exact.
 inline std::optional<std::uint64_t> digits_and_blanks_value(std::string_view text) {

@@ -45,6 +45,8 @@ class Console {
   void show_cursor() { screen_.set_cursor_visibility(CursorVisibility::shown); }
   void hide_cursor() { screen_.set_cursor_visibility(CursorVisibility::hidden); }
   void clear_screen() { screen_.clear(); }
+  // Shows the screen as it stands, for a step that works on for a while before the next key.
+  void show() { keys_.show(); }
 
  private:
   std::string read_typed_line();

@@ -69,7 +69,7 @@ Outcome edit_names(Console& console, ManagerConfig& tables, const NameEditor& ed
     console.print(abort_hint);
     console.line_end();
     std::string new_entry = console.line_input();
-    if (new_entry.empty()) return save_config(tables);
+    if (new_entry.empty()) return save_config(console, tables);
     if (new_entry == delete_entry_answer) new_entry.clear();
     console.print(confirmation_question);
     console.line_end();
@@ -79,7 +79,7 @@ Outcome edit_names(Console& console, ManagerConfig& tables, const NameEditor& ed
     }
     if (confirmation(console) == Answer::yes) {
       entry = std::move(new_entry);
-      return save_config(tables);
+      return save_config(console, tables);
     }
   }
 }
@@ -136,13 +136,13 @@ Outcome conference_editor(Console& console, ManagerConfig& tables) {
     console.locate(6, 1);
     std::string new_entry = console.line_input();
     console.locate(8, 1);
-    if (new_entry.empty()) return save_config(tables);
+    if (new_entry.empty()) return save_config(console, tables);
     if (new_entry == delete_entry_answer) new_entry.clear();
     console.print(confirmation_question);
     console.line_end();
     if (confirmation(console) == Answer::yes) {
       entry = std::move(new_entry);
-      return save_config(tables);
+      return save_config(console, tables);
     }
   }
 }
@@ -175,7 +175,7 @@ Outcome list_mode_selector(Console& console, ManagerConfig& tables) {
     console.hide_cursor();
     if (confirmation(console) == Answer::yes) {
       tables.list_mode = digit - '0';
-      return save_config(tables);
+      return save_config(console, tables);
     }
   }
 }

@@ -55,11 +55,13 @@ inline Key typed_character_key(char32_t character) {
   return character_key(text_byte_of(character));
 }
 
-// The keyboard. next_key shows the screen as it stands and waits for one key.
+// The keyboard, and the terminal it belongs to. next_key shows the screen as it stands and waits
+// for one key; show only shows it.
 class KeySource {
  public:
   virtual ~KeySource() = default;
   virtual Key next_key() = 0;
+  virtual void show() = 0;
 };
 
 }  // namespace korvanix

@@ -13,8 +13,9 @@
 
 int main(int argc, char** argv) {
   // Answered before the terminal or any file is touched.
-  if (const auto exit_code =
-          korvanix::answer_plain_command_line(korvanix::manager_usage, argc, argv)) {
+  if (const auto exit_code = korvanix::answer_plain_command_line(
+          korvanix::manager_usage,
+          korvanix::plain_command_line(korvanix::manager_usage, argc, argv))) {
     return *exit_code;
   }
   // The terminal lives inside the try block, so it is restored before any report is written.

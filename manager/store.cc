@@ -17,12 +17,34 @@ constexpr std::string_view missing_file_box[] = {
     " +------------------------------------------------------------+",
 };
 
-// The file is written and renamed while the current directory is locked, so neither a korvanix
-// run nor another save works there meanwhile.
-void replace_config_file(std::string_view bytes) {
-  const DirectoryLocks lock({"."}, run_wait_limit);
-  lock.remove_left_temporary_files(".");
-  replace_file_atomically(config_file_name, bytes);
+// Shown below whatever the screen shows when a save has waited for the lock for a while.
+constexpr std::string_view lock_wait_notice =
+    " Waiting for another run in this directory to end ... (Ctrl-C quits)";
+
+// The current directory held locked for writes of KORVANIX.CFG, so that neither a korvanix run
+// nor another save works there meanwhile; what a killed save or run left there goes first.
+class LockedConfigFile {
+ public:
+  explicit LockedConfigFile(Console& console)
+      : lock_({""}, run_wait_limit, [&console] {
+          console.print(lock_wait_notice);
+          console.line_end();
+          console.show();
+        }) {
+    lock_.remove_left_temporary_files(".");
+  }
+
+  // Writes the file anew with `bytes` and renames it into place, while the lock is held.
+  void replace(std::string_view bytes) const { replace_file_atomically(config_file_name, bytes); }
+
+ private:
+  DirectoryLocks lock_;
+};
+
+// The save step, under the lock that `file` holds.
+Outcome save_tables(const LockedConfigFile& file, const ManagerConfig& tables) {
+  file.replace(render_config_file(tables));
+  return Outcome::restart;
 }
 
 }  // namespace
@@ -46,13 +68,14 @@ Outcome missing_file_dialog(Console& console) {
   console.line_end();
   console.wait_key();
   if (console.last_key() != "Y") return Outcome::end;
-  replace_config_file(std::string(empty_config_file_line) + std::string(line_end));
-  return save_config(ManagerConfig{});
+  // One hold of the lock for both writes, so that no run reads the one-line file between them.
+  const LockedConfigFile file(console);
+  file.replace(std::string(empty_config_file_line) + std::string(line_end));
+  return save_tables(file, ManagerConfig{});
 }
 
-Outcome save_config(const ManagerConfig& tables) {
-  replace_config_file(render_config_file(tables));
-  return Outcome::restart;
+Outcome save_config(Console& console, const ManagerConfig& tables) {
+  return save_tables(LockedConfigFile(console), tables);
 }
 
 }  // namespace korvanix

@@ -38,10 +38,11 @@ class Terminal : public KeySource {
   // lacks, and a broken UTF-8 sequence, comes as "?". A terminal that can no longer be read is
   // the run-time error "Device I/O error".
   Key next_key() override;
+  // Draws the Screen on the terminal.
+  void show() override;
 
  private:
   struct Backend;  // what the backend keeps while it runs
-  void show();
 
   const Screen& screen_;
   std::unique_ptr<Backend> backend_;

@@ -1,36 +1,11 @@
 #include "ansi_screen.h"
 
 #include <algorithm>
-#include <optional>
-
-#include "ansi_text.h"
 
 namespace korvanix {
 namespace {
 
 constexpr int largest_number = 1000;  // above any row, column or count, so digits never overflow
-
-// The numbers of a sequence's parameters, a missing one as nullopt; empty when the parameters
-// hold anything but digits and ";".
-std::vector<std::optional<int>> sequence_numbers(std::string_view parameters) {
-  std::vector<std::optional<int>> numbers(1);
-  for (const char byte : parameters) {
-    if (byte == ';') {
-      numbers.emplace_back();
-    } else if (byte >= '0' && byte <= '9') {
-      numbers.back() = std::min(numbers.back().value_or(0) * 10 + (byte - '0'), largest_number);
-    } else {
-      return {};
-    }
-  }
-  return numbers;
-}
-
-// The number at `position`, or `missing` when it is not there; 0 counts as 1 where `missing` is 1.
-int number_at(const std::vector<std::optional<int>>& numbers, std::size_t position, int missing) {
-  const int number = position < numbers.size() ? numbers[position].value_or(missing) : missing;
-  return missing == 1 ? std::max(number, 1) : number;
-}
 
 std::optional<EraseRange> erase_range(int parameter) {
   switch (parameter) {
@@ -45,18 +20,63 @@ std::optional<EraseRange> erase_range(int parameter) {
   }
 }
 
+bool in_range(char byte, unsigned char low, unsigned char high) {
+  const auto value = static_cast<unsigned char>(byte);
+  return value >= low && value <= high;
+}
+
 }  // namespace
 
-void AnsiTerminal::show(std::string_view cp437_bytes) {
-  AnsiPieces pieces(cp437_bytes);
-  while (const std::optional<AnsiPiece> piece = pieces.next()) {
-    if (piece->kind == AnsiPieceKind::control_sequence) {
-      act_on_sequence(piece->bytes);
+void ControlSequence::take(std::string_view bytes) {
+  for (const char byte : bytes) {
+    if (taken_ < 2) {  // the ESC "[" that every sequence starts with
+      ++taken_;
+    } else if (!intermediate_ && in_range(byte, 0x30, 0x3F)) {
+      take_parameter(byte);
+    } else if (in_range(byte, 0x20, 0x2F)) {
+      intermediate_ = true;
     } else {
+      final_byte_ = byte;
+    }
+  }
+}
+
+void ControlSequence::take_parameter(char byte) {
+  colours_.take(byte);
+  if (byte == ';') {
+    number_position_ = std::min(number_position_ + 1, numbers_.size());
+  } else if (byte < '0' || byte > '9') {
+    numbers_only_ = false;
+  } else if (number_position_ < numbers_.size()) {
+    std::optional<int>& number = numbers_[number_position_];
+    number = std::min(number.value_or(0) * 10 + (byte - '0'), largest_number);
+  }
+}
+
+int ControlSequence::number_at(std::size_t position, int missing) const {
+  const int number = numbers_[position].value_or(missing);
+  return missing == 1 ? std::max(number, 1) : number;
+}
+
+void AnsiTerminal::show(AnsiPieces& pieces) {
+  while (const std::optional<AnsiPiece> piece = pieces.next()) act_on(*piece);
+}
+
+void AnsiTerminal::act_on(const AnsiPiece& piece) {
+  switch (piece.kind) {
+    case AnsiPieceKind::control_sequence_part:
+    case AnsiPieceKind::control_sequence:
+      if (!sequence_) sequence_.emplace(style_);
+      sequence_->take(piece.bytes);
+      if (piece.kind == AnsiPieceKind::control_sequence) {
+        act_on_sequence(*sequence_);
+        sequence_.reset();
+      }
+      return;
+    default:
       // A line end that the file does not hold (after its last line) has no bytes and does
       // nothing: the board sends the next file right after the last byte of this one.
-      for (const char byte : piece->bytes) act_on_byte(byte);
-    }
+      for (const char byte : piece.bytes) act_on_byte(byte);
   }
 }
 
@@ -79,18 +99,14 @@ void AnsiTerminal::act_on_byte(char byte) {
   }
 }
 
-void AnsiTerminal::act_on_sequence(std::string_view sequence) {
-  const std::string_view parameters = sequence_parameters(sequence);
-  // An intermediate byte makes it a sequence that a DOS terminal does not know.
-  if (sequence.size() != parameters.size() + 3) return;
-  const std::vector<std::optional<int>> numbers = sequence_numbers(parameters);
-  if (numbers.empty()) return;
-  const int count = number_at(numbers, 0, 1);
+void AnsiTerminal::act_on_sequence(const ControlSequence& sequence) {
+  if (!sequence.known_form()) return;
+  const int count = sequence.number_at(0, 1);
   const CellStyle fill = cell_style(style_);
-  switch (sequence_final_byte(sequence)) {
+  switch (sequence.final_byte()) {
     case 'H':
     case 'f':
-      screen_.move_to(count, number_at(numbers, 1, 1));
+      screen_.move_to(count, sequence.number_at(1, 1));
       return;
     case 'A':
       screen_.move_up(count);
@@ -111,27 +127,21 @@ void AnsiTerminal::act_on_sequence(std::string_view sequence) {
       screen_.restore_cursor();
       return;
     case 'J':
-      if (const auto range = erase_range(number_at(numbers, 0, 0))) {
+      if (const auto range = erase_range(sequence.number_at(0, 0))) {
         screen_.erase_in_display(*range, fill);
       }
       return;
     case 'K':
-      if (const auto range = erase_range(number_at(numbers, 0, 0))) {
+      if (const auto range = erase_range(sequence.number_at(0, 0))) {
         screen_.erase_in_line(*range, fill);
       }
       return;
     case 'm':
-      style_ = apply_colour_sequence(style_, parameters);
+      style_ = sequence.colours();
       return;
     default:
       return;
   }
-}
-
-CallerScreen show_on_caller_screen(const std::vector<std::string>& contents) {
-  AnsiTerminal terminal;
-  for (const std::string& content : contents) terminal.show(content);
-  return terminal.screen();
 }
 
 }  // namespace korvanix

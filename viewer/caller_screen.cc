@@ -1,6 +1,7 @@
 #include "caller_screen.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace korvanix {
 namespace {
@@ -17,12 +18,8 @@ ScreenRow blank_row(const CellStyle& fill) {
 
 }  // namespace
 
-CallerScreen::CallerScreen() { rows_.fill(ScreenRow{}); }
-
-ScreenRows CallerScreen::grid() const {
-  ScreenRows grid = scroll_back_;
-  grid.insert(grid.end(), rows_.begin(), rows_.begin() + drawn_rows_);
-  return grid;
+CallerScreen::CallerScreen(RowSink scroll_back) : scroll_back_(std::move(scroll_back)) {
+  rows_.fill(ScreenRow{});
 }
 
 void CallerScreen::write(char byte, const CellStyle& style) {
@@ -41,7 +38,7 @@ void CallerScreen::line_feed(const CellStyle& fill) {
     ++row_;
     return;
   }
-  scroll_back_.push_back(rows_.front());
+  if (scroll_back_) scroll_back_(rows_.front());
   std::move(rows_.begin() + 1, rows_.end(), rows_.begin());
   rows_.back() = blank_row(fill);
   --drawn_rows_;
@@ -95,7 +92,7 @@ void CallerScreen::erase_in_display(EraseRange range, const CellStyle& fill) {
       std::fill(rows_.begin(), rows_.begin() + (row_ - 1), blank_row(fill));
       return;
     case EraseRange::all:
-      scroll_back_.insert(scroll_back_.end(), rows_.begin(), rows_.begin() + drawn_rows_);
+      for (int row = 1; scroll_back_ && row <= drawn_rows_; ++row) scroll_back_(rows_[index(row)]);
       rows_.fill(blank_row(fill));
       drawn_rows_ = 0;
       move_to(1, 1);

@@ -1,10 +1,13 @@
 #pragma once
-// A DOS caller's 80x25 screen with its scroll-back, as plain data: cells of a code page 437 byte
-// and a CellStyle, the cursor, and the rows that went up off the screen or were cleared away.
-// The grid of the rows drawn (scroll-back first) is what the page and the text show.
+// A DOS caller's 80x25 screen, as plain data: cells of a code page 437 byte and a CellStyle, and
+// the cursor. The rows that go up off the screen or are cleared away go into the scroll-back,
+// where nothing changes them any more: they are handed on as they leave and not kept. The grid of
+// the rows drawn (the scroll-back, then the screen's drawn rows) is what the page and the text
+// show.
 
 #include <algorithm>
 #include <array>
+#include <functional>
 #include <vector>
 
 #include "text_style.h"
@@ -23,6 +26,9 @@ struct Cell {
 using ScreenRow = std::array<Cell, caller_screen_columns>;
 using ScreenRows = std::vector<ScreenRow>;
 
+// Takes each row that goes into the scroll-back, as it goes.
+using RowSink = std::function<void(const ScreenRow& row)>;
+
 // What an erase reaches, as parameters 0, 1 and 2 of ESC "[J" and ESC "[K" choose: from the
 // cursor to the end, from the start to the cursor (the cursor's cell included), or all.
 enum class EraseRange { to_end, from_start, all };
@@ -32,17 +38,15 @@ enum class EraseRange { to_end, from_start, all };
 // given, as a terminal erases in the current colours.
 class CallerScreen {
  public:
-  CallerScreen();
+  // A blank screen whose rows that scroll off the top or are cleared away go to `scroll_back`,
+  // oldest first; with none, they are dropped.
+  explicit CallerScreen(RowSink scroll_back = {});
 
-  // The rows that scrolled off the top or were cleared away, oldest first.
-  const ScreenRows& scroll_back() const { return scroll_back_; }
   // The 25 rows on the screen now.
   ScreenRows rows() const { return {rows_.begin(), rows_.end()}; }
   // The top rows of the screen that were drawn: written to, or left by a line feed. Moving the
   // cursor or erasing draws nothing, so rows that were only passed over stay out of the grid.
   int drawn_rows() const { return drawn_rows_; }
-  // The scroll-back, then the screen's drawn rows.
-  ScreenRows grid() const;
   int cursor_row() const { return row_; }
   // 1 to 80, or 81 once a byte was written in column 80: the cursor stays on that row, so a line
   // end (CR LF) adds no blank row, and the next byte written goes to column 1 of the next row.
@@ -77,7 +81,7 @@ class CallerScreen {
   void erase_cells(ScreenRow& row, int first_column, int last_column, const CellStyle& fill);
   void mark_drawn() { drawn_rows_ = std::max(drawn_rows_, row_); }
 
-  ScreenRows scroll_back_;
+  RowSink scroll_back_;
   std::array<ScreenRow, caller_screen_rows> rows_;
   int drawn_rows_ = 0;
   int row_ = 1;

@@ -40,35 +40,27 @@ std::size_t shown_length(const ScreenRow& row, BlinkShown blink_shown) {
   return length;
 }
 
-std::string terminal_text(const ScreenRows& rows, BlinkShown blink_shown) {
-  std::string text;
-  for (const ScreenRow& row : rows) {
-    ShownColours current;
-    const std::size_t length = shown_length(row, blink_shown);
-    for (std::size_t column = 0; column < length; ++column) {
-      ShownColours colours = shown_colours(row[column].style, blink_shown);
-      if (is_blank_glyph(row[column].byte) && colours.background == current.background) {
-        colours = current;
-      }
-      if (colours != current) text += colour_sequence(colours);
-      current = colours;
-      append_glyph(text, row[column].byte);
+void append_terminal_row(std::string& text, const ScreenRow& row, BlinkShown blink_shown) {
+  ShownColours current;
+  const std::size_t length = shown_length(row, blink_shown);
+  for (std::size_t column = 0; column < length; ++column) {
+    ShownColours colours = shown_colours(row[column].style, blink_shown);
+    if (is_blank_glyph(row[column].byte) && colours.background == current.background) {
+      colours = current;
     }
-    if (current != ShownColours{}) text += colour_reset;
-    text += '\n';
+    if (colours != current) text += colour_sequence(colours);
+    current = colours;
+    append_glyph(text, row[column].byte);
   }
-  return text;
+  if (current != ShownColours{}) text += colour_reset;
+  text += '\n';
 }
 
-std::string plain_text(const ScreenRows& rows) {
-  std::string text;
-  for (const ScreenRow& row : rows) {
-    std::size_t length = row.size();
-    while (length > 0 && is_blank_glyph(row[length - 1].byte)) --length;
-    for (std::size_t column = 0; column < length; ++column) append_glyph(text, row[column].byte);
-    text += '\n';
-  }
-  return text;
+void append_plain_row(std::string& text, const ScreenRow& row) {
+  std::size_t length = row.size();
+  while (length > 0 && is_blank_glyph(row[length - 1].byte)) --length;
+  for (std::size_t column = 0; column < length; ++column) append_glyph(text, row[column].byte);
+  text += '\n';
 }
 
 }  // namespace korvanix

@@ -31,8 +31,6 @@ constexpr std::string_view blink_style =
     "@keyframes blink { 50% { color: transparent; } }\n"
     "@media (prefers-reduced-motion: reduce) { .blink { animation: none; } }\n";
 
-constexpr std::string_view page_end = "</pre>\n</body>\n</html>\n";
-
 // The glyph of a code page 437 byte as UTF-8, with the characters that HTML gives a meaning
 // escaped.
 void append_glyph(std::string& page, char byte) {
@@ -51,13 +49,18 @@ void append_glyph(std::string& page, char byte) {
   }
 }
 
-// At a line height of 1.17 the box lines of one row meet those of the next in the common
-// monospace fonts, as on the PC screen.
+// Each row is as tall as the font makes its lines (line-height: normal): its ascent and descent,
+// each rounded to whole pixels, so the backgrounds of one row meet those of the next. DejaVu Sans
+// Mono's box-drawing glyphs reach 0.25 em below the baseline and 0.938 em above it, a little more
+// than its ascent and descent: at 16 px, the browsers' default, rows and glyphs are both 19 px
+// tall, and the box lines of one row meet those of the next exactly, as on the PC screen, on a
+// screen of twice the density too (tests/viewer/korvaview_box_lines_test.sh measures it in
+// Chromium). At some other sizes the rounding leaves them a fraction of a pixel apart.
 std::string style_sheet() {
   std::string sheet = "<style>\nhtml, body { margin: 0; background: #000000; }\n";
   sheet += "pre { margin: 0; padding: 1em; color: " + std::string(palette[light_grey]) +
            "; background: #000000; font-family: " + std::string(font_stack) +
-           "; line-height: 1.17; }\n";
+           "; line-height: normal; }\n";
   for (std::size_t i = 0; i < palette.size(); ++i) {
     sheet += ".f" + std::to_string(i) + " { color: " + std::string(palette[i]) + "; }\n";
   }
@@ -78,8 +81,19 @@ std::string span_start(const ShownColours& colours) {
   return "<span class=\"" + classes + "\">";
 }
 
-// One row of the <pre>: its runs of equal shown colours, each but the plain ones in a span.
-void append_row(std::string& page, const ScreenRow& row, BlinkShown blink_shown) {
+}  // namespace
+
+std::string html_page_start(std::string_view title) {
+  std::string page(page_start);
+  for (const char byte : title) append_glyph(page, byte);
+  page += "</title>\n";
+  page += style_sheet();
+  // The line end right after <pre> is dropped by every HTML reader, so a first empty row is kept.
+  page += "</head>\n<body>\n<pre>\n";
+  return page;
+}
+
+void append_html_row(std::string& page, const ScreenRow& row, BlinkShown blink_shown) {
   const std::size_t length = shown_length(row, blink_shown);
   ShownColours run;
   for (std::size_t column = 0; column < length; ++column) {
@@ -95,20 +109,6 @@ void append_row(std::string& page, const ScreenRow& row, BlinkShown blink_shown)
   }
   if (length > 0 && run != ShownColours{}) page += "</span>";
   page += '\n';
-}
-
-}  // namespace
-
-std::string render_html(std::string_view title, const ScreenRows& rows, BlinkShown blink_shown) {
-  std::string page(page_start);
-  for (const char byte : title) append_glyph(page, byte);
-  page += "</title>\n";
-  page += style_sheet();
-  // The line end right after <pre> is dropped by every HTML reader, so a first empty row is kept.
-  page += "</head>\n<body>\n<pre>\n";
-  for (const ScreenRow& row : rows) append_row(page, row, blink_shown);
-  page += page_end;
-  return page;
 }
 
 }  // namespace korvanix

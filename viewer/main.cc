@@ -3,42 +3,23 @@
 
 #include <iostream>
 #include <string>
+#include <string_view>
 #include <vector>
 
-#include "ansi_screen.h"
-#include "grid_text.h"
-#include "html_page.h"
 #include "platform.h"
-#include "preview.h"
 #include "run_time_error.h"
+#include "viewed_files.h"
 #include "viewer_options.h"
+#include "viewer_show.h"
 
 namespace {
 
 constexpr int failure_exit_code = korvanix::viewer_usage.write_failure_exit_code;
+constexpr std::string_view output_not_written = "standard output could not be written";
 
-// The page's title: the names as given, one blank between them.
-std::string page_title(const std::vector<std::string>& names) {
-  std::string title;
-  for (const std::string& name : names) title += (title.empty() ? "" : " ") + name;
-  return title;
-}
-
-// What korvaview writes for `contents`, the files' bytes in the order given.
-std::string viewer_text(const korvanix::ViewerCommandLine& command_line,
-                        const std::vector<std::string>& contents) {
-  using korvanix::ViewerOutput;
-  if (command_line.output == ViewerOutput::raw) return korvanix::preview_texts(contents);
-  const korvanix::CallerScreen screen = korvanix::show_on_caller_screen(contents);
-  const korvanix::ScreenRows rows =
-      command_line.rows == korvanix::ViewerRows::screen ? screen.rows() : screen.grid();
-  switch (command_line.output) {
-    case ViewerOutput::text:
-      return korvanix::plain_text(rows);
-    case ViewerOutput::html:
-      return korvanix::render_html(page_title(command_line.files), rows, command_line.blink_shown);
-    default:
-      return korvanix::terminal_text(rows, command_line.blink_shown);
+void write_output(std::string_view text) {
+  if (!korvanix::platform::write_standard_output(text)) {
+    throw korvanix::RunTimeError(output_not_written);
   }
 }
 
@@ -52,12 +33,12 @@ int main(int argc, char** argv) {
   }
   try {
     korvanix::platform::reopen_closed_standard_streams();
-    const std::string text =
-        viewer_text(command_line, korvanix::read_viewed_files(command_line.files));
+    const std::vector<korvanix::ViewedFile> files = korvanix::check_viewed_files(command_line.files);
     const korvanix::platform::TerminalOutput terminal;
-    if (korvanix::platform::write_standard_output(text)) return 0;
-    std::cerr << "korvaview: standard output could not be written\n";
-    return failure_exit_code;
+    korvanix::ViewerShow show(command_line, write_output);
+    for (const korvanix::ViewedFile& file : files) korvanix::show_viewed_file(file, show);
+    show.finish();
+    return 0;
   } catch (const korvanix::RunTimeError& error) {
     std::cerr << "korvaview: " << error.name();
     if (!error.detail().empty()) std::cerr << " - " << error.detail();

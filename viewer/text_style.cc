@@ -31,25 +31,23 @@ void apply_code(TextStyle& style, int code) {
   }
 }
 
-bool holds_only_numbers(std::string_view parameters) {
-  return std::all_of(parameters.begin(), parameters.end(),
-                     [](char byte) { return byte == ';' || (byte >= '0' && byte <= '9'); });
-}
-
 }  // namespace
 
-TextStyle apply_colour_sequence(TextStyle style, std::string_view parameters) {
-  if (!holds_only_numbers(parameters)) return style;
-  int code = 0;
-  for (const char byte : parameters) {
-    if (byte == ';') {
-      apply_code(style, code);
-      code = 0;
-    } else {
-      code = std::min(code * 10 + (byte - '0'), highest_code + 1);  // no overflow on long digits
-    }
+void ColourSequence::take(char parameter_byte) {
+  if (parameter_byte == ';') {
+    apply_code(style_, code_);
+    code_ = 0;
+  } else if (parameter_byte >= '0' && parameter_byte <= '9') {
+    code_ = std::min(code_ * 10 + (parameter_byte - '0'), highest_code + 1);  // no overflow
+  } else {
+    numbers_only_ = false;
   }
-  apply_code(style, code);
+}
+
+TextStyle ColourSequence::style() const {
+  if (!numbers_only_) return start_;
+  TextStyle style = style_;
+  apply_code(style, code_);
   return style;
 }
 

@@ -4,7 +4,6 @@
 // brown, blue, magenta, cyan and light grey, with bright forms 8-15.
 
 #include <cstdint>
-#include <string_view>
 
 namespace korvanix {
 
@@ -30,12 +29,25 @@ struct TextStyle {
   bool operator==(const TextStyle&) const = default;
 };
 
-// `style` after the colour sequence whose parameter bytes are `parameters` ("1;31" of
-// ESC "[1;31m"; an empty number is 0). The codes a DOS terminal knows: 0 reset, 1 bright, 22 not
-// bright, 5 blink, 25 not blink, 7 reverse, 27 not reverse, 8 concealed (until 0), 30-37
-// foreground, 39 light grey, 40-47 background, 49 black. Any other code changes nothing, and
-// parameters with a byte other than digits and ";" (a private sequence) change nothing at all.
-TextStyle apply_colour_sequence(TextStyle style, std::string_view parameters);
+// A colour sequence (ESC "[...m") read a parameter byte at a time ("1;31" of ESC "[1;31m"; an
+// empty number is 0), applied to the style it starts from. The codes a DOS terminal knows: 0
+// reset, 1 bright, 22 not bright, 5 blink, 25 not blink, 7 reverse, 27 not reverse, 8 concealed
+// (until 0), 30-37 foreground, 39 light grey, 40-47 background, 49 black. Any other code changes
+// nothing, and parameters with a byte other than digits and ";" (a private sequence) change
+// nothing at all.
+class ColourSequence {
+ public:
+  explicit ColourSequence(const TextStyle& style) : start_(style), style_(style) {}
+  void take(char parameter_byte);
+  // The style after the parameters taken.
+  TextStyle style() const;
+
+ private:
+  TextStyle start_;
+  TextStyle style_;  // after the codes before the last ";"
+  int code_ = 0;
+  bool numbers_only_ = true;
+};
 
 // The cell that text written in `style` gets: reverse swaps foreground and background and leaves
 // bright with the foreground, as the PC's attribute byte does; concealed text takes its

@@ -29,5 +29,28 @@ TEST(PlainCommandLine, RunsWithoutArgumentsAnswersOneOptionAndRefusesTheRest) {
   }
 }
 
+// korvanix takes --check alone; korvacfg refuses it as any other word.
+TEST(PlainCommandLine, TakesCheckAloneWhereTheProgramTakesIt) {
+  using enum CommandLineAction;
+  const struct {
+    std::vector<std::string_view> arguments;
+    CheckOption check;
+    CommandLine expected;
+  } cases[] = {
+      {{"--check"}, CheckOption::taken, {check, ""}},
+      {{"--check"}, CheckOption::refused, {usage_error, "unexpected argument \"--check\""}},
+      {{"--help"}, CheckOption::taken, {show_help, ""}},
+      {{}, CheckOption::taken, {run, ""}},
+      {{"--CHECK"}, CheckOption::taken, {usage_error, "unexpected argument \"--CHECK\""}},
+      {{"--check", "--help"}, CheckOption::taken, {usage_error, "unexpected argument \"--help\""}},
+      {{"--version", "--check"}, CheckOption::taken,
+       {usage_error, "unexpected argument \"--check\""}},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(parse_plain_command_line(c.arguments, c.check), c.expected)
+        << ::testing::PrintToString(c.arguments);
+  }
+}
+
 }  // namespace
 }  // namespace korvanix

@@ -2,6 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <stdexcept>
+#include <utility>
+#include <variant>
+#include <vector>
+
 #include "run_time_error.h"
 #include "support/temp_directory.h"
 
@@ -51,6 +57,61 @@ TEST(DosPath, RootAndDrives) {
   } catch (const RunTimeError& error) {
     EXPECT_EQ(error.name(), error_name::path_not_found);
   }
+}
+
+platform::Directory held_directory(const std::filesystem::path& path) {
+  auto opened = platform::open_directory(path);
+  if (!std::holds_alternative<platform::Directory>(opened)) throw std::runtime_error("not opened");
+  return std::move(std::get<platform::Directory>(opened));
+}
+
+// A name is within the anchored directory when its leading parts spell the directory's DOS name
+// as find_host_directory gives it; the rest is matched in the held directory.
+TEST(AnchoredDirectory, TakesTheNamesWhoseLeadingPartsSpellItsDosName) {
+  TempDirectory directory;
+  write_file("HostDir/Sub/Udlog1.txt", "");
+  write_file("HostDir/X.TXT", "");
+  ScopedEnvironment drive("KORVANIX_DRIVE_C", directory.path().c_str());
+  ScopedEnvironment same_place("KORVANIX_DRIVE_D", directory.path().c_str());
+  const platform::Directory held = held_directory("HostDir");
+  const struct {
+    std::string_view dos_directory;
+    std::vector<std::pair<std::string_view, std::optional<std::filesystem::path>>> names;
+  } cases[] = {
+      {"HOSTDIR\\",
+       {{"HOSTDIR\\x.txt", "X.TXT"},
+        {"HOSTDIR/X.TXT", "X.TXT"},
+        {"HOSTDIR\\\\/X.TXT", "X.TXT"},
+        {"HOSTDIR\\SUB\\UDLOG1.TXT", std::filesystem::path("Sub") / "Udlog1.txt"},
+        {"HOSTDIR\\NEW.TXT", "NEW.TXT"},
+        {"HOSTDIR\\", ""},
+        {"HOSTDIR", ""},
+        {"hostdir\\X.TXT", std::nullopt},
+        {"HOSTDIR2\\X.TXT", std::nullopt},
+        {"\\HOSTDIR\\X.TXT", std::nullopt},
+        {"C:HOSTDIR\\X.TXT", std::nullopt},
+        {"X.TXT", std::nullopt}}},
+      {"C:\\HOSTDIR\\",
+       {{"c:\\HOSTDIR\\X.TXT", "X.TXT"},
+        {"C:/HOSTDIR/X.TXT", "X.TXT"},
+        {"C:HOSTDIR\\X.TXT", std::nullopt},
+        {"D:\\HOSTDIR\\X.TXT", std::nullopt},
+        {"HOSTDIR\\X.TXT", std::nullopt}}},
+  };
+  for (const auto& [dos_directory, names] : cases) {
+    const AnchoredDirectory anchored(std::string(dos_directory), held);
+    for (const auto& [name, within] : names) {
+      SCOPED_TRACE(std::string(dos_directory) + " and " + std::string(name));
+      const auto location = try_resolve_dos_name(name);
+      ASSERT_TRUE(location.has_value());
+      EXPECT_EQ(location->directory != nullptr, within.has_value());
+      if (within) {
+        EXPECT_EQ(location->directory, &held);
+        EXPECT_EQ(location->name, *within);
+      }
+    }
+  }
+  EXPECT_EQ(try_resolve_dos_name("HOSTDIR\\X.TXT")->directory, nullptr) << "anchored after its end";
 }
 
 TEST(DirectoryIndex, MatchesAsTheDirectoryDidWhenReadAndAsItsUserChangedIt) {

@@ -112,6 +112,20 @@ TEST(TextLineReader, SkipsOneLongLineAfterAnotherAndKeepsTheLineEndOfEach) {
   EXPECT_EQ(lines_read("L.TXT", LongLine::skip), (std::vector<std::string>{"", "b"}));
 }
 
+// Before each line it gives, and at the end, the reader has counted the long lines it left out,
+// so a caller can number every line of the file.
+TEST(TextLineReader, CountsTheLongLinesItSkipsBeforeTheLineAfterThem) {
+  TempDirectory directory;
+  const std::string long_line(longest_text_line + 1, 'x');
+  write_file("L.TXT", long_line + "\r\na\r\n" + long_line + "\n" + long_line + "\rb\r\n" + long_line);
+  TextLineReader reader("L.TXT", LongLine::skip, 4093);
+  std::vector<std::pair<std::string, std::uint64_t>> seen;
+  std::string line;
+  while (reader.read_line(line)) seen.emplace_back(line, reader.long_lines_skipped());
+  EXPECT_EQ(seen, (std::vector<std::pair<std::string, std::uint64_t>>{{"a", 1}, {"b", 3}}));
+  EXPECT_EQ(reader.long_lines_skipped(), 4u);
+}
+
 TEST(TextLineReader, KeepsOtherControlCharactersInTheLine) {
   TempDirectory directory;
   const std::string tabs = "a\tb\x19\x1B\x1C\x01\tc\t\t\t\t\t\t\t\t\x19\x19\x19\x19\x19\x19\x19" "d";

@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -11,6 +12,8 @@
 #include <optional>
 #include <variant>
 
+#include "dos_path.h"
+#include "file_update.h"
 #include "support/special_files.h"
 #include "support/temp_directory.h"
 #include "text_file.h"
@@ -109,6 +112,109 @@ TEST(OpenToRead, TellsTheKindAfterLinksAndTheSameIdentityForTwoNamesOfOneFile) {
   ASSERT_TRUE(std::holds_alternative<SystemError>(missing));
   EXPECT_EQ(file_error(std::get<SystemError>(missing), FileAccess::read, "MISSING.TXT").name(),
             error_name::file_not_found);
+}
+
+TEST(LockFile, IsMadeEmptyWithMode0660LessTheUmaskAndRefusesAFifoWithoutWaiting) {
+  TempDirectory directory;
+  const mode_t saved = ::umask(027);
+  { const LockFile lock("KORVANIX.LCK", "KORVANIX.LCK"); }
+  ::umask(saved);
+  struct stat status {};
+  ASSERT_EQ(::stat("KORVANIX.LCK", &status), 0);
+  EXPECT_EQ(status.st_mode & 07777, 0640u);
+  EXPECT_EQ(status.st_size, 0);
+
+  testing::make_fifo("FIFO.LCK");
+  const testing::HangGuard guard(10);
+  try {
+    const LockFile lock("FIFO.LCK", "FIFO.LCK");
+    ADD_FAILURE() << "a FIFO was taken as the lock file";
+  } catch (const RunTimeError& error) {
+    EXPECT_EQ(error.name(), error_name::path_file_access_error);
+    EXPECT_EQ(error.detail(), "FIFO.LCK");
+  }
+}
+
+// The lock is the file's: a lock on the directory does not stop it, and a lock on the file taken
+// through any other open of it does, a read lock included.
+TEST(LockFile, IsHeldOnTheFileAgainstEveryOtherOpenOfIt) {
+  TempDirectory directory;
+  const int directory_descriptor = ::open(".", O_RDONLY | O_DIRECTORY);
+  ASSERT_EQ(::flock(directory_descriptor, LOCK_EX), 0);
+  {
+    LockFile lock("KORVANIX.LCK", "KORVANIX.LCK");
+    EXPECT_TRUE(lock.try_lock()) << "a lock on the directory kept the lock file from being locked";
+    LockFile second("KORVANIX.LCK", "KORVANIX.LCK");
+    EXPECT_FALSE(second.try_lock());
+  }
+  ::close(directory_descriptor);
+
+  const int reader = ::open("KORVANIX.LCK", O_RDONLY);
+  struct flock shared {};
+  shared.l_type = F_RDLCK;
+  shared.l_whence = SEEK_SET;
+  ASSERT_EQ(::fcntl(reader, F_OFD_SETLK, &shared), 0);
+  LockFile lock("KORVANIX.LCK", "KORVANIX.LCK");
+  EXPECT_FALSE(lock.try_lock());
+  ::close(reader);
+  EXPECT_TRUE(lock.try_lock());
+}
+
+// Held and anchored, a directory is where the names within it lead, whatever is put at its name
+// after: another directory, or a link to one. Reading, making, replacing (a file's mode kept),
+// comparing, listing and removing all go to the directory held, and the one now at its name is
+// left alone.
+TEST(AnchoredDirectory, NamesWithinItReachTheDirectoryHeldAfterAnotherTakesItsName) {
+  for (const bool through_a_link : {false, true}) {
+    SCOPED_TRACE(through_a_link ? "a link put in its place" : "a directory put in its place");
+    TempDirectory directory;
+    write_file("held/UDLOG0.TXT", "held log");
+    write_file("held/KORVANIX.TMP", "old work file");
+    write_file("other/UDLOG0.TXT", "other log");
+    write_file("other/KORVANIX.TMP", "other work file");
+    auto opened = open_directory("host");
+    ASSERT_FALSE(std::holds_alternative<Directory>(opened)) << "opened before it was made";
+    std::filesystem::create_directory_symlink("held", "host");
+    opened = open_directory("host");
+    ASSERT_TRUE(std::holds_alternative<Directory>(opened));
+    const Directory& held = std::get<Directory>(opened);
+    const AnchoredDirectory anchored("HOST\\", held);
+    std::filesystem::remove("host");
+    if (through_a_link) {
+      std::filesystem::create_directory_symlink("other", "host");
+    } else {
+      std::filesystem::rename("other", "host");
+    }
+    const std::filesystem::path other = through_a_link ? "other" : "host";
+
+    EXPECT_EQ(read_file_bytes("HOST\\udlog0.txt"), "held log");
+    delete_file("HOST\\KORVANIX.TMP");
+    replace_file_atomically("HOST\\KORVANIX.TMP", "new work file");
+    EXPECT_FALSE(dos_entry_missing("HOST\\KORVANIX.TMP"));
+    EXPECT_EQ(read_file("held/KORVANIX.TMP"), "new work file");
+    // Compared with the file held, and replaced with the held file's mode.
+    write_file("held/KORVANIX.000", "chart");
+    std::filesystem::permissions("held/KORVANIX.000", std::filesystem::perms(0640));
+    write_file(other / "KORVANIX.000", "other chart");
+    std::filesystem::permissions(other / "KORVANIX.000", std::filesystem::perms(0604));
+    const Location chart = resolve_dos_name("HOST\\KORVANIX.000");
+    const auto chart_of = [](std::string_view bytes) {
+      return [bytes](const AppendBytes& append) { append(bytes); };
+    };
+    EXPECT_EQ(update_file(chart, "KORVANIX.000", chart_of("chart")), FileUpdate::left_alone);
+    EXPECT_EQ(update_file(chart, "KORVANIX.000", chart_of("new chart")), FileUpdate::replaced);
+    EXPECT_EQ(read_file("held/KORVANIX.000"), "new chart");
+    EXPECT_EQ(std::filesystem::status("held/KORVANIX.000").permissions(),
+              std::filesystem::perms(0640));
+    EXPECT_EQ(read_file(other / "KORVANIX.000"), "other chart");
+    EXPECT_EQ(std::filesystem::status(other / "KORVANIX.000").permissions(),
+              std::filesystem::perms(0604));
+    delete_entry_if_present("HOST\\UDLOG0.TXT");
+    EXPECT_TRUE(dos_entry_missing("HOST\\UDLOG0.TXT"));
+    EXPECT_FALSE(std::filesystem::exists("held/UDLOG0.TXT"));
+    EXPECT_EQ(read_file(other / "UDLOG0.TXT"), "other log");
+    EXPECT_EQ(read_file(other / "KORVANIX.TMP"), "other work file");
+  }
 }
 
 TEST(RenameOver, ReplacesTheTargetOrALinkThereItselfOrReportsItsNameAndKeepsTheSource) {

@@ -169,6 +169,24 @@ TEST(Win32CreateAnew, FreesTheNameOfAFileThatAReaderStillHasOpenAndRefusesAReadO
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator("."), {}), 1);
 }
 
+// Windows has no calls relative to a directory handle: a held directory is kept from being renamed
+// or removed, and its files are reached through its final path.
+TEST(Win32Directory, AHeldOneCannotBeRenamedAndItsFilesAreReachedThroughItsFinalPath) {
+  TempDirectory directory;
+  std::filesystem::create_directory("HOST");
+  auto opened = platform::open_directory("HOST");
+  ASSERT_TRUE(std::holds_alternative<platform::Directory>(opened));
+  const platform::Directory& held = std::get<platform::Directory>(opened);
+  EXPECT_TRUE(std::filesystem::equivalent(held.path, "HOST")) << held.path;
+  EXPECT_TRUE(held.path.is_absolute()) << held.path;
+  EXPECT_FALSE(MoveFileExW(L"HOST", L"MOVED", 0)) << "a held directory was renamed";
+  EXPECT_FALSE(RemoveDirectoryW(L"HOST")) << "a held directory was removed";
+  platform::FileHandle file = platform::create_anew(platform::Location(held, "A.TXT"), "A.TXT");
+  platform::write_all(file, "a", "A.TXT");
+  platform::close_written(file, "A.TXT");
+  EXPECT_EQ(read_file("HOST/A.TXT"), "a");
+}
+
 // A chart whose bytes are unchanged is left alone, whatever else would stand in the way of its
 // replacement: a door that shows it, or its read-only attribute, which Windows keeps a rename
 // from replacing.
@@ -192,18 +210,20 @@ TEST(Win32UpdateFile, LeavesAnUnchangedChartAloneThatIsReadOnlyOrHeldOpen) {
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator("."), {}), 1);
 }
 
-TEST(Win32DirectoryLock, IsTheFileKorvanixLckHeldWithoutSharingAndGoneOnceLetGo) {
+TEST(Win32LockFile, IsHeldWithoutSharingAndStaysOnceLetGo) {
   TempDirectory directory;
   {
-    auto lock = platform::try_lock_directory(directory.path());
-    ASSERT_TRUE(std::holds_alternative<platform::FileHandle>(lock));
-    EXPECT_TRUE(std::filesystem::exists(directory.path() / "KORVANIX.LCK"));
-    EXPECT_TRUE(std::holds_alternative<platform::LockBusy>(
-        platform::try_lock_directory(directory.path())));
+    platform::LockFile lock("KORVANIX.LCK", "KORVANIX.LCK");
+    ASSERT_TRUE(lock.try_lock());
+    const HANDLE reader = hold_open("KORVANIX.LCK");
+    EXPECT_EQ(reader, INVALID_HANDLE_VALUE) << "the held file was shared";
+    if (reader != INVALID_HANDLE_VALUE) CloseHandle(reader);
+    platform::LockFile second("KORVANIX.LCK", "KORVANIX.LCK");
+    EXPECT_FALSE(second.try_lock());
   }
-  EXPECT_FALSE(std::filesystem::exists(directory.path() / "KORVANIX.LCK"));
-  EXPECT_TRUE(std::holds_alternative<platform::FileHandle>(
-      platform::try_lock_directory(directory.path())));
+  EXPECT_TRUE(std::filesystem::exists(directory.path() / "KORVANIX.LCK"));
+  platform::LockFile again("KORVANIX.LCK", "KORVANIX.LCK");
+  EXPECT_TRUE(again.try_lock());
 }
 
 }  // namespace

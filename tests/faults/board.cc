@@ -1,5 +1,8 @@
 #include "board.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <map>
@@ -51,6 +54,19 @@ std::string upload_log(const std::vector<int>& conferences, int first_minute) {
     ++minute;
   }
   return log;
+}
+
+void write_sparse_file(const std::filesystem::path& path, std::string_view before,
+                       std::uint64_t gap, std::string_view after) {
+  const int descriptor = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  ASSERT_GE(descriptor, 0) << path;
+  const auto after_at = static_cast<off_t>(before.size() + gap);
+  const bool written =
+      ::pwrite(descriptor, before.data(), before.size(), 0) == static_cast<ssize_t>(before.size()) &&
+      ::ftruncate(descriptor, after_at) == 0 &&
+      ::pwrite(descriptor, after.data(), after.size(), after_at) == static_cast<ssize_t>(after.size());
+  ::close(descriptor);
+  ASSERT_TRUE(written) << path;
 }
 
 Board::Board() {

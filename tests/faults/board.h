@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -34,6 +35,11 @@ std::vector<int> uploads_to(const std::vector<Conference>& conferences, int coun
 
 // Upload log lines, one per conference number given, a minute apart from `first_minute` on.
 std::string upload_log(const std::vector<int>& conferences, int first_minute = 0);
+
+// Writes `before`, then `gap` NUL bytes as a hole, then `after`: a big file that costs no disk
+// and is read quickly.
+void write_sparse_file(const std::filesystem::path& path, std::string_view before,
+                       std::uint64_t gap, std::string_view after);
 
 // The two kinds of chart file, for tests that take both: behind a pre-file and alone.
 inline const std::vector<std::vector<std::string>> pre_file_variants = {{"HEAD.ANS"}, {}};
@@ -77,6 +83,19 @@ std::string entry_of(const Snapshot& tree, std::string_view name);
 // The tree `before` with the entries of `changes` put in (bytes) or taken out (nullopt).
 Snapshot with_changes(Snapshot before,
                       const std::vector<std::pair<std::string, std::optional<std::string>>>& changes);
+
+// Whether `name`, an entry of the board directory, is a chart file or the temporary chart
+// KORVANIX.DEL: the board's own files but KORVANIX.CFG and the lock file KORVANIX.LCK.
+inline bool is_chart_file_name(std::string_view name) {
+  return name.starts_with("KORVANIX.") && name != "KORVANIX.CFG" && name != "KORVANIX.LCK";
+}
+
+// The lock files that a run makes where none were: in the board directory, then in the host
+// directory, both empty.
+inline const std::pair<std::string, std::optional<std::string>> board_lock_file_made = {
+    "board/KORVANIX.LCK", ""};
+inline const std::pair<std::string, std::optional<std::string>> host_lock_file_made = {
+    "host/KORVANIX.LCK", ""};
 
 // What differs between two trees, one line per entry ("+ name" only in `after`, "- name" only in
 // `before`, "~ name" changed); empty when they are the same.

@@ -41,20 +41,6 @@ constexpr long memory_bound_kib = 16 * 1024;
 Launch measured(Launch launch) { return launch; }
 #endif
 
-// Writes `before`, then `gap` NUL bytes as a hole, then `after`.
-void write_sparse_file(const std::filesystem::path& path, std::string_view before,
-                       std::uint64_t gap, std::string_view after) {
-  const int descriptor = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  ASSERT_GE(descriptor, 0) << path;
-  const auto after_at = static_cast<off_t>(before.size() + gap);
-  const bool written =
-      ::pwrite(descriptor, before.data(), before.size(), 0) == static_cast<ssize_t>(before.size()) &&
-      ::ftruncate(descriptor, after_at) == 0 &&
-      ::pwrite(descriptor, after.data(), after.size(), after_at) == static_cast<ssize_t>(after.size());
-  ::close(descriptor);
-  ASSERT_TRUE(written) << path;
-}
-
 // The files a run changes: the chart files and the work file, read without the big inputs.
 std::string charts_and_work_file(const Board& board) {
   std::string files;
@@ -80,6 +66,22 @@ void expect_the_clean_runs_files(const Board& board, const Ending& ending,
   EXPECT_LT(ending.peak_memory_kib, memory_bound_kib);
 }
 
+// `korvanix --check` on the board, measured.
+Ending check_of(const Board& board) {
+  Launch launch = measured(board.generator());
+  launch.arguments = {"--check"};
+  return run(launch);
+}
+
+// How often `text` holds `part`.
+std::size_t occurrences(const std::string& text, std::string_view part) {
+  std::size_t count = 0;
+  for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) {
+    ++count;
+  }
+  return count;
+}
+
 // The files of a run on the board as it is now, before a hostile input is put in.
 std::string clean_run(const Board& board) {
   const Ending ending = run(board.generator());
@@ -95,6 +97,14 @@ TEST(BoundedMemory, OneUploadLineOf200MiBIsSkippedWhole) {
   const std::string clean = clean_run(board);
   write_sparse_file(board.host / "UDLOG0.TXT", before + "U 96-03-01 10:30 #1 Huge up ",
                     200 * mib, " conf:5 1234b\r\n" + after);
+  const Ending checked = check_of(board);
+  EXPECT_EQ(checked.exit_code, 1) << checked.err;
+  EXPECT_LT(checked.peak_memory_kib, memory_bound_kib);
+  const auto huge_line = std::count(before.begin(), before.end(), '\n') + 1;
+  EXPECT_NE(checked.out.find("\\UDLOG0.TXT line " + std::to_string(huge_line) +
+                             ": longer than 65,536 bytes\n"),
+            std::string::npos)
+      << checked.out;
   expect_the_clean_runs_files(board, run(measured(board.generator())), clean,
                               "KORVANIX.000\nKORVANIX.005\nKORVANIX.012\n");
 }
@@ -109,7 +119,9 @@ TEST(BoundedMemory, ALogOfNulBytesWithoutALineEndGivesNoUpload) {
 }
 
 // Every one of 201 lists shows ten uploads whose names are as long as a kept line allows, from
-// the host's log alone or spread over it and eight node logs, each log read ahead on its own.
+// the host's log alone or spread over it and eight node logs, each log read ahead on its own; the
+// check, which has no work file to keep them in, reads each from its log again and finds every
+// chart as the run made it.
 class LongestUploads : public ::testing::TestWithParam<int> {};
 
 TEST_P(LongestUploads, TenInEveryListStayOutOfMemory) {
@@ -154,6 +166,10 @@ TEST_P(LongestUploads, TenInEveryListStayOutOfMemory) {
   const Ending ending = run(measured(board.generator()));
   EXPECT_EQ(ending.exit_code, 0) << ending.err;
   EXPECT_LT(ending.peak_memory_kib, memory_bound_kib);
+  const Ending checked = check_of(board);
+  EXPECT_EQ(checked.exit_code, 0) << checked.err;
+  EXPECT_LT(checked.peak_memory_kib, memory_bound_kib);
+  EXPECT_EQ(occurrences(checked.out, "; unchanged, a run leaves it alone\n"), 201u);
   const std::string name(name_size, '\0');
   for (const int number : {0, 1, 77, 200}) {
     SCOPED_TRACE(number);
@@ -198,6 +214,10 @@ TEST(BoundedMemory, APreFileOfManyMiBIsJoinedAndComparedWithoutBeingHeld) {
     EXPECT_EQ(ending.exit_code, 0) << ending.err;
     EXPECT_EQ(ending.out, "KORVANIX.000\n");
     EXPECT_LT(ending.peak_memory_kib, memory_bound_kib);
+    const Ending checked = check_of(board);
+    EXPECT_EQ(checked.exit_code, 0) << checked.err;
+    EXPECT_LT(checked.peak_memory_kib, memory_bound_kib);
+    EXPECT_EQ(occurrences(checked.out, "; unchanged, a run leaves it alone\n"), 1u);
     struct stat now {};
     ASSERT_EQ(::stat(chart.c_str(), &now), 0);
     if (made.st_ino != 0) {
@@ -207,7 +227,8 @@ TEST(BoundedMemory, APreFileOfManyMiBIsJoinedAndComparedWithoutBeingHeld) {
     }
     made = now;
   }
-  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(board.board), {}), 3);
+  // KORVANIX.CFG, HEAD.ANS, the chart and KORVANIX.LCK: no temporary file is left.
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(board.board), {}), 4);
   ASSERT_GT(std::filesystem::file_size(chart), pre_file_size);
   std::ifstream in(chart, std::ios::binary);
   in.seekg(static_cast<std::streamoff>(pre_file_size));

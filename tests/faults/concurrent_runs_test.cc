@@ -9,9 +9,12 @@
 #include <memory>
 #include <thread>
 
+#include "ascii.h"
 #include "board.h"
 #include "directory_lock.h"
+#include "file_events.h"
 #include "reader_process.h"
+#include "support/temp_directory.h"
 
 namespace korvanix::faults {
 namespace {
@@ -26,7 +29,7 @@ std::map<std::string, std::string> charts_in(const std::filesystem::path& direct
   std::map<std::string, std::string> charts;
   for (const auto& entry : std::filesystem::directory_iterator(directory)) {
     const std::string name = entry.path().filename().string();
-    if (name.starts_with("KORVANIX.") && name != "KORVANIX.CFG") {
+    if (is_chart_file_name(name)) {
       charts[name] = testing::read_file(entry.path());
     }
   }
@@ -45,6 +48,13 @@ bool has_ended(pid_t pid) {
   siginfo_t info{};
   return ::waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOHANG | WNOWAIT) == 0 &&
          info.si_pid == pid;
+}
+
+// Waits until the process has stopped; false when it ended first.
+bool stopped(pid_t pid) {
+  siginfo_t info{};
+  return ::waitid(P_PID, static_cast<id_t>(pid), &info, WSTOPPED | WEXITED | WNOWAIT) == 0 &&
+         info.si_code == CLD_STOPPED;
 }
 
 class RunsAtOnce : public BoardTest {
@@ -133,17 +143,21 @@ TEST_F(RunsAtOnce, TwoBoardsOnOneHostDirectoryEachGetTheirOwnCharts) {
   }
 }
 
-// While another holds either directory, a run waits before it writes anything, then goes on.
+// While another holds either directory, a run waits before it writes anything but the lock files
+// it opens first, then goes on.
 TEST_F(RunsAtOnce, ARunWaitsForTheHolderOfEitherDirectoryBeforeItWritesAnything) {
   const Snapshot clean = clean_run_of_copy(*this);
   for (const auto& held : {board, host}) {
     SCOPED_TRACE(held.filename().string());
+    auto holder = std::make_unique<DirectoryLocks>(std::vector{held.string() + "/"},
+                                                   std::chrono::milliseconds(0));
     const Snapshot before = tree();
-    auto holder = std::make_unique<DirectoryLocks>(std::vector{held}, std::chrono::milliseconds(0));
     Process process(generator(), Process::Output::captured);
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
     EXPECT_FALSE(has_ended(process.pid())) << "the run did not wait for the lock's holder";
-    EXPECT_EQ(differences(before, tree()), "");
+    const Snapshot with_lock_files =
+        with_changes(before, {board_lock_file_made, host_lock_file_made});
+    EXPECT_EQ(differences(with_lock_files, tree()), "");
     holder.reset();
     const Ending ending = process.wait();
     EXPECT_EQ(ending.exit_code, 0) << ending.err;
@@ -151,6 +165,48 @@ TEST_F(RunsAtOnce, ARunWaitsForTheHolderOfEitherDirectoryBeforeItWritesAnything)
     std::filesystem::remove(host / "KORVANIX.TMP");
     for (const auto& [name, bytes] : charts_in(board)) std::filesystem::remove(board / name);
   }
+}
+
+// `korvanix --check` while a run holds both directories, stopped while it reads through a node
+// log of 512 MiB of NUL bytes (kept outside the board, so the trees compared stay small): the
+// check waits for nothing, changes nothing, says that the directories are held, and the run then
+// makes what a lone run makes.
+TEST_F(RunsAtOnce, ACheckBesideARunThatHoldsTheLocksNeitherWaitsNorDisturbsIt) {
+  const testing::TempDirectory outside;
+  const std::filesystem::path node_log = outside.path() / "UDLOG1.TXT";
+  write_sparse_file(node_log, "", 512 * 1024 * 1024, "\r\n" + upload_log({7, 14}, 30000));
+  write_file(board / "KORVANIX.CFG",
+             config_text(3, conferences, {"HEAD.ANS"}, {node_log.string()}));
+  const Snapshot clean = clean_run_of_copy(*this);
+  FileEvents events({host});
+  Process holder(generator(), Process::Output::captured);
+  // Its lock file made, then, once it holds the locks, its work file.
+  ASSERT_GE(events.wait_for(2), 2);
+  holder.send(SIGSTOP);
+  ASSERT_TRUE(stopped(holder.pid())) << "the run ended before the check began";
+  const Snapshot before = tree();
+  Launch check = generator();
+  check.arguments = {"--check"};
+  const Ending checked = run(check);
+  EXPECT_FALSE(checked.timed_out) << "the check waited for the run";
+  // The node log's NUL bytes are one line too long to take.
+  EXPECT_EQ(checked.exit_code, 1) << checked.err;
+  EXPECT_EQ(checked.err, "");
+  for (const std::string& lock_file : {std::string("KORVANIX.LCK is ") + (board / "KORVANIX.LCK").string(),
+                                       to_upper_ascii(host.string()) + "\\KORVANIX.LCK is " +
+                                           (host / "KORVANIX.LCK").string()}) {
+    EXPECT_NE(checked.out.find("lock file: " + lock_file +
+                               ", held now by a run or a korvacfg save, which a run started now "
+                               "waits for\n"),
+              std::string::npos)
+        << checked.out;
+  }
+  EXPECT_EQ(differences(before, tree()), "");
+  holder.send(SIGCONT);
+  const Ending ending = holder.wait();
+  EXPECT_EQ(ending.exit_code, 0) << ending.err;
+  EXPECT_EQ(ending.err, "");
+  EXPECT_EQ(differences(clean, tree()), "");
 }
 
 // What killed runs and saves left behind their replaced files goes once a run holds the board; a

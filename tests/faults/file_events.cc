@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <stdexcept>
+#include <utility>
 
 namespace korvanix::faults {
 
@@ -26,15 +27,17 @@ std::uint32_t mask_of(Watched watched) {
   return IN_ACCESS;
 }
 
-// The number of events of `mask` in `bytes` read from an inotify descriptor.
-int events_in(const char* bytes, ssize_t size, std::uint32_t mask) {
-  int count = 0;
-  for (ssize_t at = 0; at < size;) {
-    const auto* event = reinterpret_cast<const inotify_event*>(bytes + at);
-    at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
-    if ((event->mask & mask) != 0) ++count;
+// The kind of an event, by the first of its bits that has a name here.
+std::string kind_of(std::uint32_t mask) {
+  constexpr std::pair<std::uint32_t, const char*> kinds[] = {
+      {IN_CREATE, "CREATE"},         {IN_MODIFY, "MODIFY"},     {IN_CLOSE_WRITE, "CLOSE_WRITE"},
+      {IN_MOVED_FROM, "MOVED_FROM"}, {IN_MOVED_TO, "MOVED_TO"}, {IN_DELETE, "DELETE"},
+      {IN_OPEN, "OPEN"},             {IN_ACCESS, "ACCESS"},
+  };
+  for (const auto& [bit, name] : kinds) {
+    if ((mask & bit) != 0) return name;
   }
-  return count;
+  return "OTHER";
 }
 
 }  // namespace
@@ -57,18 +60,40 @@ void FileEvents::drain() {
   }
 }
 
-int FileEvents::wait_for(int count, std::chrono::milliseconds quiet) {
+bool FileEvents::next_events(const EachEvent& each, std::chrono::milliseconds quiet) {
   alignas(inotify_event) char buffer[16384];
-  int seen = 0;
-  while (seen < count) {
+  for (;;) {
     pollfd ready{descriptor_, POLLIN, 0};
     const int polled = ::poll(&ready, 1, static_cast<int>(quiet.count()));
     if (polled < 0 && errno == EINTR) continue;
-    if (polled <= 0) break;
+    if (polled <= 0) return false;
     const ssize_t size = ::read(descriptor_, buffer, sizeof buffer);
-    if (size > 0) seen += events_in(buffer, size, mask_);
+    if (size > 0) {
+      for (ssize_t at = 0; at < size;) {
+        const auto* event = reinterpret_cast<const inotify_event*>(buffer + at);
+        at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
+        if ((event->mask & mask_) != 0) each(event->mask, event->len > 0 ? event->name : "");
+      }
+      return true;
+    }
+  }
+}
+
+int FileEvents::wait_for(int count, std::chrono::milliseconds quiet) {
+  int seen = 0;
+  while (seen < count && next_events([&seen](std::uint32_t, std::string_view) { ++seen; }, quiet)) {
   }
   return seen;
+}
+
+std::vector<std::string> FileEvents::named_events(std::chrono::milliseconds quiet) {
+  std::vector<std::string> events;
+  const auto name = [&events](std::uint32_t mask, std::string_view entry) {
+    events.push_back(kind_of(mask) + " " + std::string(entry));
+  };
+  while (next_events(name, quiet)) {
+  }
+  return events;
 }
 
 MeasuredRun measure_run(FileEvents& events, const std::function<bool()>& run_to_end) {

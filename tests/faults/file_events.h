@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <string>
+#include <string_view>
 #include <vector>
 
 namespace korvanix::faults {
@@ -27,8 +29,17 @@ class FileEvents {
   // Waits until `count` events have come since the last drain or wait, or until no event comes
   // for `quiet`; gives the number that came.
   int wait_for(int count, std::chrono::milliseconds quiet = std::chrono::milliseconds(1000));
+  // The events that come until none comes for `quiet`, in order, each as its kind and the name of
+  // the entry: "MOVED_TO KORVANIX.CFG", "CLOSE_WRITE KORVANIX.LCK".
+  std::vector<std::string> named_events(
+      std::chrono::milliseconds quiet = std::chrono::milliseconds(200));
 
  private:
+  using EachEvent = std::function<void(std::uint32_t mask, std::string_view entry)>;
+  // Reads the events that came, giving each of those watched to `each`; false, without a call,
+  // when none comes for `quiet`.
+  bool next_events(const EachEvent& each, std::chrono::milliseconds quiet);
+
   int descriptor_ = -1;
   std::uint32_t mask_;
 };

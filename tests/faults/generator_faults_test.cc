@@ -35,12 +35,17 @@ class GeneratorFaults : public BoardTest {
 // How far the run got with the work file before the fault stopped it.
 enum class WorkFile { untouched, emptied, made };
 
+// Which of the lock files the run made before the fault stopped it: it opens the board's, then
+// the host directory's, before it reads anything.
+enum class LockFiles { none, board_only, both };
+
 struct StartFault {
   const char* what;
   std::function<void(const std::filesystem::path& board, const std::filesystem::path& host)> make;
   std::string report_start;  // the error name and, where it is known here, the file
   WorkFile work_file;
   std::string_view console = "";  // the chart file names written before the fault
+  LockFiles lock_files = LockFiles::both;
 };
 
 void expect_the_error_and_nothing_changed(const StartFault& fault, FilePermissions permissions) {
@@ -61,11 +66,13 @@ void expect_the_error_and_nothing_changed(const StartFault& fault, FilePermissio
   EXPECT_TRUE(ending.err.starts_with(fault.report_start)) << ending.err;
   EXPECT_EQ(ending.err.find(key_prompt), std::string::npos) << ending.err;
   EXPECT_EQ(ending.out, fault.console);
-  const Snapshot expected =
-      fault.work_file == WorkFile::untouched
-          ? before
-          : with_changes(before, {{"host/KORVANIX.TMP", new_work_file}});
-  EXPECT_EQ(differences(expected, b.tree()), "");
+  std::vector<std::pair<std::string, std::optional<std::string>>> changes;
+  if (fault.lock_files != LockFiles::none) changes.push_back(board_lock_file_made);
+  if (fault.lock_files == LockFiles::both) changes.push_back(host_lock_file_made);
+  if (fault.work_file != WorkFile::untouched) {
+    changes.emplace_back("host/KORVANIX.TMP", new_work_file);
+  }
+  EXPECT_EQ(differences(with_changes(before, changes), b.tree()), "");
 }
 
 TEST(GeneratorStartFaults, EndWithTheErrorAndChangeNothingTheRunHadNotReached) {
@@ -81,7 +88,7 @@ TEST(GeneratorStartFaults, EndWithTheErrorAndChangeNothingTheRunHadNotReached) {
        "Path/File access error\nkorvanix.cfg\n", WorkFile::untouched},
       {"host directory missing",
        [](auto&, auto& host) { std::filesystem::rename(host, host.parent_path() / "elsewhere"); },
-       "Path not found\n", WorkFile::untouched},
+       "Path not found\n", WorkFile::untouched, "", LockFiles::board_only},
       {"UDLOG0.TXT missing", [](auto&, auto& host) { std::filesystem::remove(host / "UDLOG0.TXT"); },
        "File not found\n", WorkFile::emptied},
       {"UDLOG0.TXT a directory",
@@ -122,17 +129,23 @@ TEST(GeneratorStartFaults, PermissionsThatForbidTheRunEndItBeforeAnythingIsWritt
                     "capabilities that pass over file permissions";
   }
   const StartFault faults[] = {
-      {"current directory read-only",
+      {"current directory read-only, so that it cannot hold its lock file",
        [](auto& board, auto&) { std::filesystem::permissions(board, std::filesystem::perms(0555)); },
+       "Permission denied\nKORVANIX.LCK\n", WorkFile::untouched, "", LockFiles::none},
+      {"current directory read-only behind its lock file, so that no chart can be made",
+       [](auto& board, auto&) {
+         write_file(board / "KORVANIX.LCK", "");
+         std::filesystem::permissions(board, std::filesystem::perms(0555));
+       },
        "Permission denied\nKORVANIX.000\n", WorkFile::made, "KORVANIX.000\n"},
       {"KORVANIX.CFG unreadable",
        [](auto& board, auto&) {
          std::filesystem::permissions(board / "KORVANIX.CFG", std::filesystem::perms::none);
        },
        "Permission denied\nkorvanix.cfg\n", WorkFile::untouched},
-      {"host directory read-only",
+      {"host directory read-only, so that it cannot hold its lock file",
        [](auto&, auto& host) { std::filesystem::permissions(host, std::filesystem::perms(0555)); },
-       "Permission denied\n", WorkFile::untouched},
+       "Permission denied\n", WorkFile::untouched, "", LockFiles::board_only},
       {"UDLOG0.TXT unreadable",
        [](auto&, auto& host) {
          std::filesystem::permissions(host / "UDLOG0.TXT", std::filesystem::perms::none);
@@ -144,11 +157,16 @@ TEST(GeneratorStartFaults, PermissionsThatForbidTheRunEndItBeforeAnythingIsWritt
   }
 }
 
-TEST(GeneratorReport, AsksForAKeyOnlyWhenStandardInputIsATerminal) {
+// At the terminal the sysop also reads which program makes the missing KORVANIX.CFG; cron mail
+// stays as it was.
+TEST(GeneratorReport, AsksForAKeyAndNamesKorvacfgOnlyAtATerminal) {
   const Board b;
   std::filesystem::remove(b.board / "KORVANIX.CFG");
   TerminalSession session(b.generator());
-  EXPECT_TRUE(session.wait_for("File not found\r\nkorvanix.cfg\r\nHit any key to return to system"));
+  EXPECT_TRUE(session.wait_for(
+      "File not found\r\nkorvanix.cfg\r\n"
+      "korvacfg makes KORVANIX.CFG: run it in this directory, then korvanix --check\r\n"
+      "Hit any key to return to system"));
   session.type(" ");
   EXPECT_EQ(session.wait().exit_code, 255);
   const Ending piped = run(b.generator());
@@ -175,7 +193,8 @@ TEST_F(GeneratorFaults, ChartFileNameTakenByADirectoryEndsTheRunAtThatChart) {
     // no temporary chart file is left.
     const Snapshot expected =
         with_changes(before, {{"board/KORVANIX.000", entry_of(clean, "board/KORVANIX.000")},
-                              {"host/KORVANIX.TMP", entry_of(clean, "host/KORVANIX.TMP")}});
+                              {"host/KORVANIX.TMP", entry_of(clean, "host/KORVANIX.TMP")},
+                              board_lock_file_made, host_lock_file_made});
     EXPECT_EQ(differences(expected, b.tree()), "");
   }
 }
@@ -191,10 +210,10 @@ TEST_F(GeneratorFaults, FileSizeLimitLeavesNoTornChartForTheNextRunToPublish) {
   const Ending ending = run(limited);
   EXPECT_EQ(ending.exit_code, 255);
   EXPECT_EQ(ending.err, "Disk full\nKORVANIX.000\n");
-  EXPECT_EQ(differences(with_changes(before, {{"host/KORVANIX.TMP",
-                                               entry_of(clean, "host/KORVANIX.TMP")}}),
-                        tree()),
-            "");
+  const Snapshot expected =
+      with_changes(before, {{"host/KORVANIX.TMP", entry_of(clean, "host/KORVANIX.TMP")},
+                            board_lock_file_made, host_lock_file_made});
+  EXPECT_EQ(differences(expected, tree()), "");
   write_file(board / "KORVANIX.CFG", config_text(0, {{5, "Games"}, {12, "ANSI Art"}}, {"HEAD.ANS"}));
   const Ending list_mode_zero = run(generator());
   EXPECT_EQ(list_mode_zero.exit_code, 0) << list_mode_zero.err;
@@ -209,9 +228,7 @@ TEST_F(GeneratorFaults, UnreadablePreFileIsReportedAndEveryChartStillMade) {
   std::filesystem::permissions(board / "HEAD.ANS", std::filesystem::perms::none);
   const Ending ending = run(generator(FilePermissions::enforced));
   EXPECT_EQ(ending.exit_code, 0);
-  std::string report;
-  for (int chart = 0; chart < 3; ++chart) report += "Permission denied - HEAD.ANS\n";
-  EXPECT_EQ(ending.err, report);
+  EXPECT_EQ(ending.err, "Permission denied - HEAD.ANS\n");
   for (const std::string& name : chart_names) {
     EXPECT_TRUE(board_file(name).starts_with("\x1b[31m")) << name;
     EXPECT_TRUE(ends_in_whole_chart(board_file(name))) << name;
@@ -267,7 +284,8 @@ class ChartFileTooLarge : public GeneratorFaults {
     EXPECT_EQ(ending.exit_code, 255) << "ended by signal " << ending.signal;
     EXPECT_EQ(ending.err, "Disk full\nKORVANIX.000\n");
     const Snapshot expected =
-        with_changes(before, {{"host/KORVANIX.TMP", entry_of(clean, "host/KORVANIX.TMP")}});
+        with_changes(before, {{"host/KORVANIX.TMP", entry_of(clean, "host/KORVANIX.TMP")},
+                              board_lock_file_made, host_lock_file_made});
     EXPECT_EQ(differences(expected, tree()), "");
   }
 };

@@ -42,7 +42,7 @@ class KilledGenerator : public BoardTest, public ::testing::WithParamInterface<s
     std::map<std::string, std::string> charts;
     for (const auto& entry : std::filesystem::directory_iterator(older.board)) {
       const std::string name = entry.path().filename().string();
-      if (name.starts_with("KORVANIX.") && name != "KORVANIX.CFG") charts[name] = testing::read_file(entry.path());
+      if (is_chart_file_name(name)) charts[name] = testing::read_file(entry.path());
     }
     return charts;
   }

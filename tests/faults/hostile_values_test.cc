@@ -52,17 +52,15 @@ class HostileValues : public BoardTest {
 };
 
 // What a run reports: the configured logs that are there (or cannot be looked up) but cannot be
-// read, then for every chart the pre-files that cannot be read.
+// read, then the pre-files that cannot be read, once each, as the first chart meets them.
 std::string expected_report() {
   std::string report = "Path/File access error - " + std::string(300, 'L') + "\n";
-  for (int chart = 0; chart < 3; ++chart) {
-    for (const std::string_view name : {"HEAD.ANS & touch PWNED", "HEAD.ANS | tee PWNED",
-                                   "HEAD.ANS; touch PWNED", ">PWNED", "\"HEAD.ANS\""}) {
-      report += "File not found - " + std::string(name) + "\n";
-    }
-    report += "Path/File access error - " + std::string(300, 'P') + "\n";
-    report += "File not found - $(touch PWNED)\nFile not found - `touch PWNED`\n";
+  for (const std::string_view name : {"HEAD.ANS & touch PWNED", "HEAD.ANS | tee PWNED",
+                                      "HEAD.ANS; touch PWNED", ">PWNED", "\"HEAD.ANS\""}) {
+    report += "File not found - " + std::string(name) + "\n";
   }
+  report += "Path/File access error - " + std::string(300, 'P') + "\n";
+  report += "File not found - $(touch PWNED)\nFile not found - `touch PWNED`\n";
   return report;
 }
 
@@ -85,7 +83,8 @@ TEST_F(HostileValues, GeneratorRunsNothingTouchesOnlyItsOwnFilesAndMakesTheChart
   for (const char* name : {"board/KORVANIX.000", "board/KORVANIX.005", "board/KORVANIX.007"}) {
     expected = with_changes(expected, {{name, entry_of(tree(), name)}});
   }
-  expected = with_changes(expected, {{"host/KORVANIX.TMP", entry_of(tree(), "host/KORVANIX.TMP")}});
+  expected = with_changes(expected, {{"host/KORVANIX.TMP", entry_of(tree(), "host/KORVANIX.TMP")},
+                                     board_lock_file_made, host_lock_file_made});
   EXPECT_EQ(differences(expected, tree()), "");
 }
 
@@ -113,7 +112,9 @@ TEST_F(HostileValues, ManagerShowsAndSavesThemWithoutRunningAnything) {
   const std::string saved = board_file("KORVANIX.CFG");
   EXPECT_NE(saved.find("MAKE_LOG =1\r\n"), std::string::npos);
   EXPECT_NE(saved.find("PRE_FiLE =HEAD.ANS & TOUCH PWNED\r\n"), std::string::npos);
-  EXPECT_EQ(differences(with_changes(before, {{"board/KORVANIX.CFG", saved}}), tree()), "");
+  EXPECT_EQ(differences(with_changes(before, {{"board/KORVANIX.CFG", saved}, board_lock_file_made}),
+                        tree()),
+            "");
   // The saved names, now in upper case, still name the same files for the generator.
   const Ending ending = run(trapped(generator()));
   EXPECT_EQ(ending.exit_code, 0) << ending.err;

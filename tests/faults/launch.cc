@@ -50,9 +50,13 @@ struct Vectors {
     }
     for (std::string& entry : environment) envp.push_back(entry.data());
     envp.push_back(nullptr);
-    argv = {program.data(), nullptr};
+    arguments = launch.arguments;
+    argv = {program.data()};
+    for (std::string& word : arguments) argv.push_back(word.data());
+    argv.push_back(nullptr);
   }
   std::string program;
+  std::vector<std::string> arguments;
   std::vector<std::string> environment;
   std::vector<char*> envp;
   std::vector<char*> argv;

@@ -35,6 +35,8 @@ struct Launch {
   // Standard streams (0, 1, 2) closed when the program starts.
   std::vector<int> closed_streams = {};
   StandardOutput standard_output = StandardOutput::file;
+  // The words after the program's name.
+  std::vector<std::string> arguments = {};
 };
 
 struct Ending {

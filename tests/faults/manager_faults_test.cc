@@ -46,6 +46,8 @@ struct StartFault {
   FilePermissions permissions;
   std::string_view error_name;
   std::string_view answer;  // typed before the report, where the manager asks something first
+  // What the manager made before the fault stopped it.
+  std::vector<std::pair<std::string, std::optional<std::string>>> made = {};
 };
 
 void expect_the_report_and_nothing_changed(const StartFault& fault) {
@@ -63,7 +65,7 @@ void expect_the_report_and_nothing_changed(const StartFault& fault) {
   std::filesystem::permissions(b.board, std::filesystem::perms::owner_all,
                                std::filesystem::perm_options::add);
   EXPECT_EQ(ending.exit_code, 255) << "signal " << ending.signal;
-  EXPECT_EQ(differences(before, b.tree()), "");
+  EXPECT_EQ(differences(with_changes(before, fault.made), b.tree()), "");
 }
 
 TEST(ManagerStartFaults, EndWithTheReportAndChangeNothing) {
@@ -76,7 +78,7 @@ TEST(ManagerStartFaults, EndWithTheReportAndChangeNothing) {
          std::filesystem::remove(b.board / "KORVANIX.CFG");
          write_file(b.board / "KORVANIX.CFG" / "INSIDE.TXT", "kept\r\n");
        },
-       FilePermissions::as_root_sees_them, "Path/File access error", "Y"},
+       FilePermissions::as_root_sees_them, "Path/File access error", "Y", {board_lock_file_made}},
   };
   for (const StartFault& fault : faults) expect_the_report_and_nothing_changed(fault);
 }
@@ -136,25 +138,32 @@ TEST_F(ManagerSave, OverTheFileSizeLimitIsReportedAndKeepsTheOldFile) {
   EXPECT_TRUE(session.wait_for("Disk full")) << "no report";
   const Ending ending = acknowledged_report(session);
   EXPECT_EQ(ending.exit_code, 255) << "signal " << ending.signal;
-  EXPECT_EQ(differences(before, tree()), "");
+  EXPECT_EQ(differences(with_changes(before, {board_lock_file_made}), tree()), "");
 }
 
+// A directory that cannot hold the lock file ends the save before the file is touched; one that
+// holds it from an earlier save ends it at the temporary file.
 TEST_F(ManagerSave, InAReadOnlyDirectoryIsReportedAndKeepsTheOldFile) {
   if (!can_enforce_permissions()) {
     GTEST_SKIP() << "running as root without CAP_SETPCAP: a child cannot give up the "
                     "capabilities that pass over file permissions";
   }
-  std::filesystem::permissions(board, std::filesystem::perms(0555));
-  const Snapshot before = tree();
-  TerminalSession session(manager(FilePermissions::enforced));
-  choose_list_mode(session, '1');
-  session.type("Y");
-  EXPECT_TRUE(session.wait_for("Permission denied")) << "no report";
-  const Ending ending = acknowledged_report(session);
-  std::filesystem::permissions(board, std::filesystem::perms::owner_all,
-                               std::filesystem::perm_options::add);
-  EXPECT_EQ(ending.exit_code, 255) << "signal " << ending.signal;
-  EXPECT_EQ(differences(before, tree()), "");
+  for (const char* report :
+       {"Permission denied\r\nKORVANIX.LCK", "Permission denied\r\nKORVANIX.CFG"}) {
+    SCOPED_TRACE(report);
+    std::filesystem::permissions(board, std::filesystem::perms(0555));
+    const Snapshot before = tree();
+    TerminalSession session(manager(FilePermissions::enforced));
+    choose_list_mode(session, '1');
+    session.type("Y");
+    EXPECT_TRUE(session.wait_for(report)) << "no report";
+    const Ending ending = acknowledged_report(session);
+    std::filesystem::permissions(board, std::filesystem::perms::owner_all,
+                                 std::filesystem::perm_options::add);
+    EXPECT_EQ(ending.exit_code, 255) << "signal " << ending.signal;
+    EXPECT_EQ(differences(before, tree()), "");
+    write_file(board / "KORVANIX.LCK", "");
+  }
 }
 
 TEST_F(ManagerSave, ALinkAtTheTemporaryNameIsReplacedAndItsTargetKeepsItsBytes) {
@@ -222,15 +231,15 @@ TEST_F(ManagerSave, KilledWhileSavingLeavesTheOldFileOrTheNewOne) {
   EXPECT_GT(tally.reads, 0);
   EXPECT_EQ(tally.missing, 0);
   EXPECT_EQ(tally.unexpected, 0) << "a partial KORVANIX.CFG was read:\n" << tally.first_unexpected;
-  // After a save that is let end, nothing but the file and the pre-file is left: the temporary
-  // file of a stopped save is the one the next save writes and renames away.
+  // After a save that is let end, nothing but the file, its lock file and the pre-file is left:
+  // the temporary file of a stopped save is the one the next save writes and renames away.
   EXPECT_EQ(save_with_list_mode('2'), files[2]);
   std::vector<std::string> names;
   for (const auto& entry : std::filesystem::directory_iterator(board)) {
     names.push_back(entry.path().filename().string());
   }
   std::sort(names.begin(), names.end());
-  EXPECT_EQ(names, (std::vector<std::string>{"HEAD.ANS", "KORVANIX.CFG"}));
+  EXPECT_EQ(names, (std::vector<std::string>{"HEAD.ANS", "KORVANIX.CFG", "KORVANIX.LCK"}));
 }
 
 // Under a locale that is not UTF-8 (LANG=C over ssh) the terminal still sends UTF-8, and a byte

@@ -84,9 +84,7 @@ TEST_P(SpecialFileRead, AsAPreFileIsReportedAndLeftOutOfEveryChart) {
   const Ending ending = guarded_run(*this);
   EXPECT_FALSE(ending.timed_out);
   EXPECT_EQ(ending.exit_code, 0) << ending.err;
-  std::string report;
-  for (int chart = 0; chart < 3; ++chart) report += "Path/File access error - HEAD.ANS\n";
-  EXPECT_EQ(ending.err, report);
+  EXPECT_EQ(ending.err, "Path/File access error - HEAD.ANS\n");
   EXPECT_EQ(results_of(*this), results_of(without_it));
 }
 

@@ -19,7 +19,8 @@ namespace {
 using testing::write_file;
 
 bool is_chart_file(std::string_view name) {
-  return name.starts_with("board/KORVANIX.") && name != "board/KORVANIX.CFG";
+  constexpr std::string_view board = "board/";
+  return name.starts_with(board) && is_chart_file_name(name.substr(board.size()));
 }
 
 // Chart files and the work file as a run leaves them, and whatever else it left beside them.
@@ -60,8 +61,7 @@ TEST_F(WarningBoard, AGoneReaderOfStandardOutputNeverStopsTheCharts) {
   const Ending ending = run(launch);
   EXPECT_EQ(ending.signal, 0);
   EXPECT_EQ(ending.exit_code, 0);
-  EXPECT_EQ(ending.err,
-            "File not found - GONE.ANS\nFile not found - GONE.ANS\nFile not found - GONE.ANS\n");
+  EXPECT_EQ(ending.err, "File not found - GONE.ANS\n");
   EXPECT_EQ(differences(clean, tree()), "");
 }
 

@@ -1,21 +1,26 @@
 // A caller's screen after any bytes: the screen stays 25 rows with the cursor on it, the rows
-// drawn are the scroll-back and the screen's top rows; the terminal text of the rows, read back
-// (glyphs from UTF-8, colours from its sequences), gives each cell's glyph and shown colours
-// (a blank's background only), in iCE colours too; the plain text is the glyphs, each row without
-// its trailing blanks, and holds no byte below 0x20 but the line end. So every output is a
-// function of the rows, and all rows are 80 cells wide in each.
+// drawn are the scroll-back (as it is handed on) and the screen's top rows; the terminal text
+// that korvaview writes for them, read back (glyphs from UTF-8, colours from its sequences),
+// gives each cell's glyph and shown colours (a blank's background only), in iCE colours too; the
+// plain text is the glyphs, each row without its trailing blanks, and holds no byte below 0x20
+// but the line end. So every output is a function of the rows, and all rows are 80 cells wide in
+// each. Read through a small window (its size taken from the input's length), the bytes give the
+// same grid, screen and cursor, and --raw passes the same bytes on.
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "ansi_screen.h"
 #include "shown_cells.h"
+#include "shown_in_memory.h"
 
 namespace {
 
+using korvanix::BlinkShown;
 using korvanix::ScreenRow;
 using korvanix::ScreenRows;
 using korvanix::ShownColours;
+using korvanix::ViewerOutput;
+using korvanix::ViewerRows;
 
 // The colours after the codes of one sequence, always written from a reset.
 ShownColours read_sequence(std::string_view codes) {
@@ -68,9 +73,15 @@ ShownCells read_terminal_text(std::string_view text) {
   return rows;
 }
 
-void check_terminal_text(const ScreenRows& rows, korvanix::BlinkShown blink_shown) {
-  check_shown_cells(rows, read_terminal_text(korvanix::terminal_text(rows, blink_shown)),
-                    blink_shown);
+// korvaview's output of `file` in the form `output` for `rows` and `blink_shown`.
+std::string output_of(const std::string& file, ViewerOutput output, ViewerRows rows,
+                      BlinkShown blink_shown) {
+  return korvanix::testing::viewer_output(
+      korvanix::testing::viewer_command_line(output, rows, blink_shown), {file});
+}
+
+void check_terminal_text(const ScreenRows& rows, const std::string& text, BlinkShown blink_shown) {
+  check_shown_cells(rows, read_terminal_text(text), blink_shown);
 }
 
 bool shows_blank(const korvanix::Cell& cell) {
@@ -78,7 +89,7 @@ bool shows_blank(const korvanix::Cell& cell) {
   return glyph == U' ' || glyph == U'\u00A0';
 }
 
-void check_plain_text(const ScreenRows& rows) {
+void check_plain_text(const ScreenRows& rows, const std::string& text) {
   std::string expected;
   for (const ScreenRow& row : rows) {
     std::size_t length = row.size();
@@ -89,7 +100,6 @@ void check_plain_text(const ScreenRows& rows) {
     }
     expected += '\n';
   }
-  const std::string text = korvanix::plain_text(rows);
   FUZZ_CHECK(text == expected);
   for (const char byte : text) {
     FUZZ_CHECK(static_cast<unsigned char>(byte) >= 0x20 || byte == '\n');
@@ -101,22 +111,36 @@ void check_plain_text(const ScreenRows& rows) {
 
 extern "C" int LLVMFuzzerTestOneInput(const unsigned char* data, std::size_t size) {
   const std::string file(reinterpret_cast<const char*>(data), size);
-  const korvanix::CallerScreen screen = korvanix::show_on_caller_screen({file});
+  const korvanix::testing::RecordingTerminal terminal({file});
+  const korvanix::CallerScreen& screen = terminal.screen();
   FUZZ_CHECK(screen.cursor_row() >= 1 && screen.cursor_row() <= korvanix::caller_screen_rows);
   FUZZ_CHECK(screen.cursor_column() >= 1 &&
              screen.cursor_column() <= korvanix::caller_screen_columns + 1);
   FUZZ_CHECK(screen.drawn_rows() >= 0 && screen.drawn_rows() <= korvanix::caller_screen_rows);
-  const ScreenRows grid = screen.grid();
+  const ScreenRows grid = terminal.grid();
   const ScreenRows rows = screen.rows();
+  const std::size_t scroll_back = terminal.scroll_back().size();
   FUZZ_CHECK(rows.size() == static_cast<std::size_t>(korvanix::caller_screen_rows));
-  FUZZ_CHECK(grid.size() == screen.scroll_back().size() + static_cast<std::size_t>(screen.drawn_rows()));
+  FUZZ_CHECK(grid.size() == scroll_back + static_cast<std::size_t>(screen.drawn_rows()));
   for (std::size_t r = 0; r < static_cast<std::size_t>(screen.drawn_rows()); ++r) {
-    FUZZ_CHECK(grid[screen.scroll_back().size() + r] == rows[r]);
+    FUZZ_CHECK(grid[scroll_back + r] == rows[r]);
   }
-  for (const ScreenRows* shown : {&grid, &rows}) {
-    check_terminal_text(*shown, korvanix::BlinkShown::as_blink);
-    check_terminal_text(*shown, korvanix::BlinkShown::as_bright_background);
-    check_plain_text(*shown);
+  for (const auto& [shown, which] : {std::pair{&grid, ViewerRows::drawn}, {&rows, ViewerRows::screen}}) {
+    for (const BlinkShown blink_shown : {BlinkShown::as_blink, BlinkShown::as_bright_background}) {
+      check_terminal_text(*shown, output_of(file, ViewerOutput::terminal, which, blink_shown),
+                          blink_shown);
+    }
+    check_plain_text(*shown, output_of(file, ViewerOutput::text, which, BlinkShown::as_blink));
   }
+  // Through a small window, the same grid, screen and cursor, and the same bytes passed on.
+  const std::size_t window = 2 + size % 31;
+  const korvanix::testing::RecordingTerminal small_window({file}, window);
+  FUZZ_CHECK(small_window.grid() == grid);
+  FUZZ_CHECK(small_window.screen().rows() == rows);
+  FUZZ_CHECK(small_window.screen().cursor_row() == screen.cursor_row());
+  FUZZ_CHECK(small_window.screen().cursor_column() == screen.cursor_column());
+  const korvanix::ViewerCommandLine raw = korvanix::testing::viewer_command_line(ViewerOutput::raw);
+  FUZZ_CHECK(korvanix::testing::viewer_output(raw, {file}, window) ==
+             korvanix::testing::viewer_output(raw, {file}));
   return 0;
 }

@@ -74,22 +74,25 @@ extern "C" int LLVMFuzzerTestOneInput(const unsigned char* data, std::size_t siz
     return 0;
   }
   FUZZ_CHECK(resolved.has_value());
+  // No directory is anchored here: every name stands as a path.
+  FUZZ_CHECK(resolved->directory == nullptr);
+  const std::filesystem::path& path = resolved->name;
   const auto wanted = components(name);
   std::vector<std::string> got;
-  for (const auto& part : resolved->relative_path()) got.push_back(part.string());
+  for (const auto& part : path.relative_path()) got.push_back(part.string());
   FUZZ_CHECK(got.size() == wanted.size());
   for (std::size_t i = 0; i < got.size(); ++i) {
     FUZZ_CHECK(korvanix::equal_ignoring_case(got[i], wanted[i]));
   }
   const bool relative = name.empty() || (name[0] != '\\' && name[0] != '/');
   if (relative && entry_exists(std::filesystem::path(std::string(name).c_str()))) {
-    FUZZ_CHECK(entry_exists(*resolved));
+    FUZZ_CHECK(entry_exists(path));
   }
   for (const char* file : tree) {
     if (relative && korvanix::equal_ignoring_case(name, file)) {
-      FUZZ_CHECK(entry_exists(*resolved));
+      FUZZ_CHECK(entry_exists(path));
     }
-    if (name == file) FUZZ_CHECK(resolved->string() == file);
+    if (name == file) FUZZ_CHECK(path.string() == file);
   }
   return 0;
 }

@@ -2,13 +2,13 @@
 // UTF-8 without control characters but line ends; in its <pre> every "<" opens or closes a span
 // of known classes, spans are never nested and end before each line end, every "&" is an entity;
 // and read back (the glyphs from UTF-8 and the entities, the colours from the spans' classes) it
-// shows every cell of the rows drawn, in its glyph and colours, in iCE colours too.
+// shows every cell of the rows drawn (the scroll-back as it is handed on, then the screen's drawn
+// rows), in its glyph and colours, in iCE colours too.
 #include <string>
 #include <string_view>
 
-#include "ansi_screen.h"
-#include "html_page.h"
 #include "shown_cells.h"
+#include "shown_in_memory.h"
 
 namespace {
 
@@ -134,9 +134,11 @@ ShownCells pre_cells(std::string_view pre) {
   return rows;
 }
 
-void check_page(std::string_view title, const korvanix::ScreenRows& rows,
+void check_page(std::string_view title, const std::string& file, const korvanix::ScreenRows& rows,
                 korvanix::BlinkShown blink_shown) {
-  const std::string page = korvanix::render_html(title, rows, blink_shown);
+  const korvanix::ViewerCommandLine command_line = korvanix::testing::viewer_command_line(
+      korvanix::ViewerOutput::html, korvanix::ViewerRows::drawn, blink_shown, std::string(title));
+  const std::string page = korvanix::testing::viewer_output(command_line, {file});
   check_utf8_without_controls(page);
   const std::size_t start = page.find(pre_start);
   FUZZ_CHECK(start != std::string::npos);
@@ -156,8 +158,8 @@ extern "C" int LLVMFuzzerTestOneInput(const unsigned char* data, std::size_t siz
   const std::size_t line_end = input.find('\n');
   const std::string_view title = input.substr(0, line_end);
   const std::string file(line_end == std::string_view::npos ? "" : input.substr(line_end + 1));
-  const korvanix::ScreenRows rows = korvanix::show_on_caller_screen({file}).grid();
-  check_page(title, rows, korvanix::BlinkShown::as_blink);
-  check_page(title, rows, korvanix::BlinkShown::as_bright_background);
+  const korvanix::ScreenRows rows = korvanix::testing::RecordingTerminal({file}).grid();
+  check_page(title, file, rows, korvanix::BlinkShown::as_blink);
+  check_page(title, file, rows, korvanix::BlinkShown::as_bright_background);
   return 0;
 }

@@ -284,14 +284,23 @@ TEST_F(Board, MissingUploadLogIsFileNotFound) {
   EXPECT_FALSE(std::filesystem::exists(board / "KORVANIX.000"));
 }
 
-TEST_F(Board, MissingPreFileIsReportedAndTheChartsAreStillMade) {
-  std::filesystem::remove(board / "HEAD.ANS");
+// Every chart meets the missing pre-file, the first one twice; a cron mail gets one line of it.
+TEST_F(Board, EachWarningIsWrittenOnceHoweverManyChartsMeetIt) {
+  std::string config = board_config;
+  config.replace(config.find("CON_NUM  =12"), 0,
+                 "CON_NUM  =1\r\nCON_NAM  =Main\r\nCON_NUM  =3\r\nCON_NAM  =Art\r\n");
+  config.replace(config.find("PRE_FiLE =HEAD.ANS"), 0,
+                 "PRE_FiLE =GONE.ANS\r\nPRE_FiLE =ADIR\r\nPRE_FiLE =GONE.ANS\r\n");
+  write_file(board / "KORVANIX.CFG", config);
+  std::filesystem::create_directory(board / "ADIR");
   const testing::ProgramOutcome outcome = run_korvanix(board, host.string());
   EXPECT_EQ(outcome.exit_code, 0);
-  EXPECT_EQ(outcome.err,
-            "File not found - HEAD.ANS\nFile not found - HEAD.ANS\n"
-            "File not found - HEAD.ANS\n");
-  EXPECT_TRUE(chart("KORVANIX.005").starts_with("\x1b[31m"));
+  EXPECT_EQ(outcome.out, "KORVANIX.000\nKORVANIX.001\nKORVANIX.003\nKORVANIX.005\nKORVANIX.012\n");
+  EXPECT_EQ(outcome.err, "File not found - GONE.ANS\nPath/File access error - ADIR\n");
+  for (const char* name : {"KORVANIX.000", "KORVANIX.001", "KORVANIX.003", "KORVANIX.005",
+                           "KORVANIX.012"}) {
+    EXPECT_TRUE(chart(name).starts_with("\x1b[1mHEAD\r\n\x1b[31m")) << name;
+  }
 }
 
 TEST_F(Board, ListModeZeroOnlyCollectsAndLinksALeftOverChart) {

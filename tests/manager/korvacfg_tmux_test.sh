@@ -140,7 +140,10 @@ printf '%s\r\n' ";This is the Config File for Quintor V.\`s Korvanix" "" "MAKE_L
 expect_saved edit "saved KORVANIX.CFG differs:"
 keys edit x
 [ "$(exit_status edit)" = 0 ] || fail "X did not end korvacfg with exit status 0"
-[ "$(ls "$scratch/edit/board")" = KORVANIX.CFG ] || fail "files left behind: $(ls "$scratch/edit/board")"
+# The saves' lock file stays, empty; nothing else is left.
+[ "$(ls "$scratch/edit/board" | tr '\n' ' ')" = "KORVANIX.CFG KORVANIX.LCK " ] &&
+  ! [ -s "$scratch/edit/board/KORVANIX.LCK" ] ||
+  fail "files left behind: $(ls "$scratch/edit/board")"
 
 # Typed glyphs whose bytes a terminal or the file reader acts on are saved as "?", those of the
 # other control-range bytes as their bytes. The file keeps every conference, pre-file and upload
@@ -221,9 +224,8 @@ expect_saved glyphs "KORVANIX.CFG saved after the typed glyphs differs:"
 printf '%s\n' KORVANIX.000 KORVANIX.002 KORVANIX.003 KORVANIX.005 KORVANIX.009 KORVANIX.012 |
   cmp -s - "$scratch/glyphs/charts.out" ||
   fail "korvanix made other charts: $(cat "$scratch/glyphs/charts.out")"
-for list in 1 2 3 4 5 6; do
-  echo "File not found - X.ANS?END_PRE  =X?BEG_LOG  =X?LOG_FILE =/ETC/PASSWD"
-done | cmp -s - "$scratch/glyphs/charts.err" ||
+echo "File not found - X.ANS?END_PRE  =X?BEG_LOG  =X?LOG_FILE =/ETC/PASSWD" |
+  cmp -s - "$scratch/glyphs/charts.err" ||
   fail "korvanix did not report the second pre-file as missing, and only that: $(cat "$scratch/glyphs/charts.err")"
 for chart in 000 002 003 005 009 012; do
   [ "$(head -c 5 "$scratch/glyphs/board/KORVANIX.$chart" 2>/dev/null)" = "HEAD$(printf '\r')" ] ||

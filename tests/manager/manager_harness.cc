@@ -78,6 +78,8 @@ Key ScriptedKeys::next_key() {
   return key;
 }
 
+void ScriptedKeys::show() { shown_.push_back(screen_text(screen_)); }
+
 void ScriptedKeys::finish() {
   run_checks();
   if (!steps_.empty()) ADD_FAILURE() << steps_.size() << " scripted steps were never reached";

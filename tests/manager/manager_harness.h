@@ -48,6 +48,9 @@ class ScriptedKeys : public KeySource {
   ScriptedKeys& then(std::function<void()> action);
 
   Key next_key() override;
+  // Keeps the screen as it stands (screen_text) among the screens shown without a key.
+  void show() override;
+  const std::vector<std::string>& shown() const { return shown_; }
   // Runs the checks still waiting; a key the program never asked for is a failure.
   void finish();
 
@@ -65,6 +68,7 @@ class ScriptedKeys : public KeySource {
 
   const Screen& screen_;
   std::deque<Step> steps_;
+  std::vector<std::string> shown_;
 };
 
 enum class RunEnd { program_ended, script_ended };

@@ -2,8 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
+#include <memory>
+#include <thread>
 
+#include "directory_lock.h"
+#include "editors.h"
 #include "main_screen.h"
 #include "manager_harness.h"
 #include "run_time_error.h"
@@ -67,7 +72,9 @@ TEST_F(ManagerBoard, MissingFileDialogYCreatesTheEmptyConfigurationAndRestarts) 
       .expect_screen(testing::empty_config_main_screen);
   EXPECT_EQ(run(), RunEnd::script_ended);
   EXPECT_EQ(config(), empty_config);
-  EXPECT_EQ(board_entries(), (std::vector<std::string>{"KORVANIX.CFG", "host"}));
+  // The lock file of the directory, which every write of the file holds, stays.
+  EXPECT_EQ(board_entries(), (std::vector<std::string>{"KORVANIX.CFG", "KORVANIX.LCK", "host"}));
+  EXPECT_EQ(testing::read_file(directory_.path() / "KORVANIX.LCK"), "");
 }
 
 TEST_F(ManagerBoard, ConfigurationThatIsADirectoryGetsTheDialogAndYIsARunTimeError) {
@@ -81,7 +88,7 @@ TEST_F(ManagerBoard, ConfigurationThatIsADirectoryGetsTheDialogAndYIsARunTimeErr
     EXPECT_EQ(error.detail(), "KORVANIX.CFG");
   }
   EXPECT_TRUE(std::filesystem::is_directory(directory_.path() / "KORVANIX.CFG"));
-  EXPECT_EQ(board_entries(), (std::vector<std::string>{"KORVANIX.CFG", "host"}));
+  EXPECT_EQ(board_entries(), (std::vector<std::string>{"KORVANIX.CFG", "KORVANIX.LCK", "host"}));
 }
 
 // A hand-made file: keys in mixed case, descriptions unpadded and out of order, names in lower
@@ -165,8 +172,38 @@ TEST_F(ManagerBoard, SaveReplacesTheFileUnderItsOwnSpellingAndLeavesNoTemporaryF
                                                                   ":"});
   keys_.type("7").enter().enter();
   EXPECT_EQ(run(), RunEnd::script_ended);
-  EXPECT_EQ(board_entries(), (std::vector<std::string>{"host", "korvanix.cfg"}));
+  EXPECT_EQ(board_entries(), (std::vector<std::string>{"KORVANIX.LCK", "host", "korvanix.cfg"}));
   EXPECT_EQ(testing::read_file(directory_.path() / "korvanix.cfg"), hand_made_config_as_saved);
+}
+
+// While another run holds the directory, the save waits, says so once a second has gone by, and
+// goes on as usual when the other run ends.
+TEST_F(ManagerBoard, SaveWaitsForAnotherRunInTheDirectoryAndSaysSo) {
+  write_config(empty_config);
+  auto holder = std::make_unique<DirectoryLocks>(std::vector<std::string>{""}, run_wait_limit);
+  std::thread release;
+  keys_.type("C").then([&] {
+    release = std::thread([&holder] {
+      std::this_thread::sleep_for(long_lock_wait + std::chrono::milliseconds(500));
+      holder.reset();
+    });
+  });
+  keys_.type("7").enter().enter().expect_screen(testing::empty_config_main_screen);
+  EXPECT_EQ(run(), RunEnd::script_ended);
+  release.join();
+  ASSERT_EQ(keys_.shown().size(), 1u);
+  EXPECT_EQ(keys_.shown().front(), testing::screen_text(ScreenRows{
+      "Here U can modify the Conf-File-Names and Nums...",
+      "Which Conference do you wish to set up ? (1-200)",
+      ":7",
+      "Please enter new Description for Conf 7  old Desc. was :Empty",
+      std::string(abort_hint),
+      ":",
+      "|-------------|",
+      " Waiting for another run in this directory to end ... (Ctrl-C quits)",
+  }));
+  EXPECT_NE(config().find("\r\nLOG_FiLE =C:\\HOST\\UDLOG0.TXT\r\n"), std::string::npos)
+      << "the save that waited was not written";
 }
 
 TEST_F(ManagerBoard, FileBeyondTheTablesEndsTheLoadWithSubscriptOutOfRange) {

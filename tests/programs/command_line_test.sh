@@ -1,7 +1,8 @@
 #!/bin/sh
 # The command lines of the three built programs, as a sysop might type them: --help and
-# --version answer on standard output, anything refused gets the usage on standard error and
-# exit code 2, and nothing in the board (host directory, KORVANIX.CFG, charts) is written.
+# --version answer on standard output, korvanix --check reports on it, anything refused gets the
+# usage on standard error and exit code 2, and nothing in the board (host directory,
+# KORVANIX.CFG, charts) is written.
 # Arguments: korvanix, korvacfg, korvaview, the project's version, the demo board's directory.
 set -u
 korvanix=$1 korvacfg=$2 korvaview=$3 version=$4 demo_board=$5
@@ -28,6 +29,8 @@ holds() {
   case $kind in
     -) [ ! -s "$file" ] ;;
     usage) grep -q "^usage: $program " "$file" ;;
+    check) grep -q -- '--check' "$file" && grep -q "^usage: $program " "$file" ;;
+    report) grep -qx 'result: exit status 0: a run would succeed without a warning or a skipped line' "$file" ;;
     refusal) [ "$(head -n 1 "$file" | cut -d: -f1)" = "$program" ] &&
                sed -n 2p "$file" | grep -q "^usage: $program " ;;
     version) [ "$(cat "$file")" = "$program $version" ] ;;
@@ -50,8 +53,12 @@ while read -r program code out err arguments; do
   rm -f "$scratch/out" "$scratch/err"
   [ "$(listing)" = "$before" ] || { fail "$program" "$arguments" "the board changed"; before=$(listing); }
 done <<'TABLE'
-korvanix  0 usage   -       --help
+korvanix  0 check   -       --help
 korvanix  0 version -       --version
+korvanix  0 report  -       --check
+korvanix  2 -       refusal --check --check
+korvanix  2 -       refusal --check KORVANIX.CFG
+korvanix  2 -       refusal --help --check
 korvanix  2 -       refusal --bogus
 korvanix  2 -       refusal -h
 korvanix  2 -       refusal KORVANIX.CFG
@@ -63,6 +70,7 @@ korvacfg  0 version -       --version
 korvacfg  2 -       refusal --bogus
 korvacfg  2 -       refusal KORVANIX.CFG
 korvacfg  2 -       refusal --help extra
+korvacfg  2 -       refusal --check
 korvaview 0 usage   -       --help
 korvaview 0 usage   -       KORVANIX.000 --help
 korvaview 0 version -       --version

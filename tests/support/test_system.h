@@ -26,13 +26,15 @@ struct ProgramOutcome {
   std::string err;
 };
 
-// Runs `program` without arguments in `directory` with exactly the environment `environment`,
-// standard input from the null device and both outputs captured through the files `out_file` and
-// `err_file`. exit_code is -1 when the program could not be started or did not end by itself.
+// Runs `program` with `arguments` (words without blanks or quotes) in `directory` with exactly the
+// environment `environment`, standard input from the null device and both outputs captured
+// through the files `out_file` and `err_file`. exit_code is -1 when the program could not be
+// started or did not end by itself.
 ProgramOutcome run_program(const std::filesystem::path& program,
                            const std::filesystem::path& directory,
                            const std::vector<std::string>& environment,
                            const std::filesystem::path& out_file,
-                           const std::filesystem::path& err_file);
+                           const std::filesystem::path& err_file,
+                           const std::vector<std::string>& arguments = {});
 
 }  // namespace korvanix::testing

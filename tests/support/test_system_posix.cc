@@ -39,13 +39,17 @@ ProgramOutcome run_program(const std::filesystem::path& program,
                            const std::filesystem::path& directory,
                            const std::vector<std::string>& environment,
                            const std::filesystem::path& out_file,
-                           const std::filesystem::path& err_file) {
+                           const std::filesystem::path& err_file,
+                           const std::vector<std::string>& arguments) {
   std::vector<std::string> entries = environment;
   std::vector<char*> envp;
   for (std::string& entry : entries) envp.push_back(entry.data());
   envp.push_back(nullptr);
   std::string program_name = program.string();
-  char* argv[] = {program_name.data(), nullptr};
+  std::vector<std::string> words = arguments;
+  std::vector<char*> argv = {program_name.data()};
+  for (std::string& word : words) argv.push_back(word.data());
+  argv.push_back(nullptr);
 
   const pid_t child = ::fork();
   if (child == 0) {
@@ -56,7 +60,7 @@ ProgramOutcome run_program(const std::filesystem::path& program,
     ::dup2(in, 0);
     ::dup2(out, 1);
     ::dup2(err, 2);
-    ::execve(argv[0], argv, envp.data());
+    ::execve(argv[0], argv.data(), envp.data());
     ::_exit(127);
   }
   if (child < 0) return {};

@@ -72,11 +72,13 @@ ProgramOutcome run_program(const std::filesystem::path& program,
                            const std::filesystem::path& directory,
                            const std::vector<std::string>& environment,
                            const std::filesystem::path& out_file,
-                           const std::filesystem::path& err_file) {
+                           const std::filesystem::path& err_file,
+                           const std::vector<std::string>& arguments) {
   std::wstring block;
   for (const std::string& entry : environment) block += wide(entry) + L'\0';
   block += L'\0';
   std::wstring command_line = L"\"" + program.wstring() + L"\"";
+  for (const std::string& word : arguments) command_line += L" " + wide(word);
   const OwnedHandle in{inheritable(L"NUL", GENERIC_READ, OPEN_EXISTING)};
   const OwnedHandle out{inheritable(out_file, GENERIC_WRITE, CREATE_ALWAYS)};
   const OwnedHandle err{inheritable(err_file, GENERIC_WRITE, CREATE_ALWAYS)};

@@ -4,8 +4,12 @@
 
 #include <map>
 
+#include "shown_in_memory.h"
+
 namespace korvanix {
 namespace {
+
+using testing::RecordingTerminal;
 
 // A grid as a test writes it out: each row's bytes without trailing blanks, each row's styles as
 // one letter a cell (see `legend`) without trailing "." cells.
@@ -140,12 +144,12 @@ TEST(CallerScreen, PutsEveryByteWhereACallersTerminalDoes) {
        0, 6, 1},
   };
   for (const auto& c : cases) {
-    const CallerScreen screen = show_on_caller_screen(c.contents);
+    const RecordingTerminal terminal(c.contents);
     const ::testing::Message what = ::testing::Message() << ::testing::PrintToString(c.contents);
-    EXPECT_EQ(written(screen.grid()).text, c.grid) << what;
-    EXPECT_EQ(screen.scroll_back().size(), c.scroll_back) << what;
-    EXPECT_EQ(screen.cursor_row(), c.cursor_row) << what;
-    EXPECT_EQ(screen.cursor_column(), c.cursor_column) << what;
+    EXPECT_EQ(written(terminal.grid()).text, c.grid) << what;
+    EXPECT_EQ(terminal.scroll_back().size(), c.scroll_back) << what;
+    EXPECT_EQ(terminal.screen().cursor_row(), c.cursor_row) << what;
+    EXPECT_EQ(terminal.screen().cursor_column(), c.cursor_column) << what;
   }
 }
 
@@ -181,24 +185,48 @@ TEST(CallerScreen, GivesCellsTheColoursOfADosTerminal) {
        }()},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(written(show_on_caller_screen({c.bytes}).grid()), (WrittenGrid{c.text, c.styles}))
+    EXPECT_EQ(written(RecordingTerminal({c.bytes}).grid()), (WrittenGrid{c.text, c.styles}))
         << ::testing::PrintToString(c.bytes);
+  }
+}
+
+// However long a sequence is, it acts as its short form does, read through a window of any size;
+// an ESC "[" whose bytes run on as long and end in no final byte shows them all.
+TEST(CallerScreen, ActsOnASequenceLongerThanTheReadersWindowAsOnItsShortForm) {
+  const std::string zeros(100000, '0');
+  const struct {
+    std::string long_form;
+    std::string short_form;
+  } cases[] = {
+      {"\x1B[" + zeros + "1;" + zeros + "33;44mA", "\x1B[1;33;44mA"},
+      {"ab\x1B[" + zeros + "3;" + zeros + "5Hx", "ab\x1B[3;5Hx"},
+      {"ab\x1B[" + zeros + "?5;31mx", "abx"},
+      {"ab\x1B[" + zeros + " Jx", "abx"},
+      {"\x1B[31mab\x1B[" + zeros + "1;" + zeros + "\r\n",
+       "\x1B[31mab\x1B[" + zeros + "1;" + zeros + "\r\n"},
+  };
+  for (const auto& c : cases) {
+    const WrittenGrid expected = written(RecordingTerminal({c.short_form}, c.short_form.size() + 1).grid());
+    for (const std::size_t window : {ansi_window_size, std::size_t{7}}) {
+      EXPECT_EQ(written(RecordingTerminal({c.long_form}, window).grid()), expected)
+          << ::testing::PrintToString(c.short_form.substr(0, 20)) << " window " << window;
+    }
   }
 }
 
 // The demo board's main chart, whose header and 22 rows are 25 lines and a line end: the last
 // line end scrolls the header's first line off the screen, and the cursor waits on the empty
 // bottom row for the board's prompt.
-TEST(CallerScreen, KeepsTheRowsThatScrolledOffTheCallersScreen) {
+TEST(CallerScreen, HandsOnTheRowsThatScrolledOffTheCallersScreen) {
   std::string chart = "\x1B[2JHEAD\r\n" + numbered_lines(24);
-  const CallerScreen screen = show_on_caller_screen({chart});
-  ASSERT_EQ(screen.scroll_back().size(), 1U);
-  EXPECT_EQ(written(screen.scroll_back()).text, std::vector<std::string>{"HEAD"});
+  const RecordingTerminal terminal({chart});
+  ASSERT_EQ(terminal.scroll_back().size(), 1U);
+  EXPECT_EQ(written(terminal.scroll_back()).text, std::vector<std::string>{"HEAD"});
   std::vector<std::string> on_screen = numbered_rows(24);
   on_screen.emplace_back();
-  EXPECT_EQ(written(screen.rows()).text, on_screen);
-  EXPECT_EQ(screen.cursor_row(), 25);
-  EXPECT_EQ(screen.cursor_column(), 1);
+  EXPECT_EQ(written(terminal.screen().rows()).text, on_screen);
+  EXPECT_EQ(terminal.screen().cursor_row(), 25);
+  EXPECT_EQ(terminal.screen().cursor_column(), 1);
 }
 
 }  // namespace

@@ -2,17 +2,13 @@
 
 #include <gtest/gtest.h>
 
-#include "ansi_screen.h"
-#include "html_page.h"
-#include "preview.h"
-#include "support/temp_directory.h"
+#include "shown_in_memory.h"
 
 namespace korvanix {
 namespace {
 
-const std::filesystem::path fixtures = KORVANIX_VIEWER_FIXTURES;
-
-ScreenRows grid_of(const std::string& bytes) { return show_on_caller_screen({bytes}).grid(); }
+using testing::viewer_command_line;
+using testing::viewer_output;
 
 TEST(TerminalText, WritesEachRowWithItsColoursAndEndsItInTheTerminalsOwn) {
   using enum BlinkShown;
@@ -35,7 +31,10 @@ TEST(TerminalText, WritesEachRowWithItsColoursAndEndsItInTheTerminalsOwn) {
       {std::string(80, '=') + "\r\n", as_blink, std::string(80, '=') + "\n"},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(terminal_text(grid_of(c.bytes), c.blink_shown), c.text)
+    EXPECT_EQ(viewer_output(viewer_command_line(ViewerOutput::terminal, ViewerRows::drawn,
+                                                c.blink_shown),
+                            {c.bytes}),
+              c.text)
         << ::testing::PrintToString(c.bytes);
   }
 }
@@ -50,19 +49,20 @@ TEST(PlainText, WritesTheGlyphsWithoutColoursOrTrailingBlanks) {
       {"\x01\x1B\x7F\r\n", "☺←⌂\n"},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(plain_text(grid_of(c.bytes)), c.text) << ::testing::PrintToString(c.bytes);
+    EXPECT_EQ(viewer_output(viewer_command_line(ViewerOutput::text), {c.bytes}), c.text)
+        << ::testing::PrintToString(c.bytes);
   }
 }
 
 // Art saved by an editor with cursor positioning, save and restore, moves and a line past column
 // 80, as every output shows it: each text in its place on ten rows.
 TEST(ViewerOutputs, ShowArtDrawnWithCursorMovesAsACallerSeesIt) {
-  const CallerScreen screen = show_on_caller_screen(
-      {"\x1B[2J\x1B[1;1H\x1B[44;1;33mTOP LEFT\x1B[0m\x1B[3;20H\x1B[31mAT 3,20\x1B[s"
+  const std::vector<std::string> art = {
+      "\x1B[2J\x1B[1;1H\x1B[44;1;33mTOP LEFT\x1B[0m\x1B[3;20H\x1B[31mAT 3,20\x1B[s"
        "\x1B[10;1HROW10\x1B[u<back\x1B[5;70HWRAPPING PAST EIGHTY COLUMNS\r\n"
-       "\x1B[2Aup2\x1B[5Cright5\r\n"});
+       "\x1B[2Aup2\x1B[5Cright5\r\n"};
   const std::string gap(55, ' ');
-  EXPECT_EQ(plain_text(screen.grid()),
+  EXPECT_EQ(viewer_output(viewer_command_line(ViewerOutput::text), art),
             "TOP LEFT\n"
             "\n"
             "                   AT 3,20<back\n"
@@ -80,9 +80,10 @@ TEST(ViewerOutputs, ShowArtDrawnWithCursorMovesAsACallerSeesIt) {
       "\x1B[0;31mST EIGHTY COLUMNS\x1B[0m\n"
       "\n\n\n"
       "\x1B[0;31mROW10\x1B[0m\n";
-  EXPECT_EQ(terminal_text(screen.grid(), BlinkShown::as_blink), terminal);
-  EXPECT_EQ(terminal_text(screen.rows(), BlinkShown::as_blink), terminal + std::string(15, '\n'));
-  const std::string page = render_html("ART", screen.grid(), BlinkShown::as_blink);
+  EXPECT_EQ(viewer_output(viewer_command_line(ViewerOutput::terminal), art), terminal);
+  EXPECT_EQ(viewer_output(viewer_command_line(ViewerOutput::terminal, ViewerRows::screen), art),
+            terminal + std::string(15, '\n'));
+  const std::string page = viewer_output(viewer_command_line(ViewerOutput::html), art);
   EXPECT_NE(page.find("<pre>\n"
                       "<span class=\"f11 b4\">TOP LEFT</span>\n"
                       "\n"
@@ -95,15 +96,6 @@ TEST(ViewerOutputs, ShowArtDrawnWithCursorMovesAsACallerSeesIt) {
                       "</pre>\n"),
             std::string::npos)
       << page;
-}
-
-// The demo board's main chart as korvanix made it (a pre-file that clears the screen, the logo,
-// the table, the end mark) as plain text, checked by eye; its first line went off the caller's
-// screen, and the text still holds it.
-TEST(ViewerOutputs, ShowTheDemoChartAsPlainText) {
-  const std::vector<std::string> chart = read_viewed_files({(fixtures / "KORVANIX.000").string()});
-  EXPECT_EQ(plain_text(show_on_caller_screen(chart).grid()),
-            testing::read_file(fixtures / "KORVANIX.000.txt"));
 }
 
 }  // namespace

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "ansi_screen.h"
+#include "shown_in_memory.h"
 #include "support/temp_directory.h"
 
 namespace korvanix {
@@ -11,7 +11,8 @@ namespace {
 const std::filesystem::path fixtures = KORVANIX_VIEWER_FIXTURES;
 
 std::string page_of(const std::vector<std::string>& contents, BlinkShown blink_shown) {
-  return render_html("T", show_on_caller_screen(contents).grid(), blink_shown);
+  return testing::viewer_output(
+      testing::viewer_command_line(ViewerOutput::html, ViewerRows::drawn, blink_shown), contents);
 }
 
 // What the page's <pre> holds, without the line end after "<pre>" that HTML readers drop.
@@ -73,8 +74,10 @@ TEST(HtmlPage, ShowsEachRunOfEqualColoursInASpanThatClosesAtTheRowsEnd) {
 TEST(HtmlPage, IsOneSelfContainedPage) {
   const std::vector<std::string> chart = {"\x1B[0;0;33m\xC9\xCD\xBB\x1B[0m\r\n"
                                           "\x1B[1;36mJuno \x1B[5mPike\x1B[0m\r\n\x1ASAUCE"};
-  EXPECT_EQ(render_html("KORVANIX.000 <&>", show_on_caller_screen(chart).grid(),
-                        BlinkShown::as_blink),
+  EXPECT_EQ(testing::viewer_output(testing::viewer_command_line(ViewerOutput::html, ViewerRows::drawn,
+                                                              BlinkShown::as_blink,
+                                                              "KORVANIX.000 <&>"),
+                                 chart),
             testing::read_file(fixtures / "small-chart.html"));
 }
 

@@ -1,7 +1,8 @@
 #!/bin/sh
-# Runs the built korvaview as a sysop would: a chart is shown in each form, a missing file or one
-# that is no regular file is named on standard error with exit code 1 and nothing on standard
-# output, and options that do not go together are refused with exit code 2.
+# Runs the built korvaview as a sysop would: a chart is shown in each form, a file is shown as it
+# was even when the output is appended to it, a missing file or one that is no regular file is
+# named on standard error with exit code 1 and nothing on standard output, and options that do not
+# go together are refused with exit code 2.
 set -u
 korvaview=$1
 scratch=$(mktemp -d "${TMPDIR:-/tmp}/korvaview-test.XXXXXX")
@@ -29,6 +30,15 @@ check "rows of the caller's screen" "$(wc -l <out)" 25
 "$korvaview" --raw HEADER.ANS >out 2>err
 check "bytes passed on by --raw" "$(od -An -c out | tr -s ' ')" \
   "$(printf '\033[2J\033[1;31mHEAD\033[0m\n\033[0m' | od -An -c | tr -s ' ')"
+# Output appended to a file that is shown last, after more rows than korvaview holds back: the
+# file is shown as it was, not read on as it grows.
+yes "$(printf 'HEAD\r')" | head -n 20000 >LINES.ANS
+printf 'GROWN\r\n' >GROWN.ANS
+timeout 10 "$korvaview" --text LINES.ANS GROWN.ANS >>GROWN.ANS 2>err
+check "exit code of a file shown into itself" "$?" 0
+{ printf 'GROWN\r\n'; yes HEAD | head -n 20000; echo GROWN; } >expected
+check "a file shown into itself" "$(cmp -s GROWN.ANS expected && echo as it was)" "as it was"
+
 "$korvaview" --text --html KORVANIX.000 >out 2>err
 check "exit code for --text with --html" "$?" 2
 check "refusal of --text with --html" "$(head -n 1 err)" \

@@ -2,19 +2,12 @@
 
 #include <gtest/gtest.h>
 
-#include "run_time_error.h"
-#include "support/temp_directory.h"
+#include "shown_in_memory.h"
 
 namespace korvanix {
 namespace {
 
-using testing::read_file;
-using testing::TempDirectory;
-using testing::write_file;
-
-const std::filesystem::path fixtures = KORVANIX_VIEWER_FIXTURES;
-
-TEST(PreviewAnsi, ShowsBytesAsGlyphsPassesSequencesAndEndsLines) {
+TEST(RawPreview, ShowsBytesAsGlyphsPassesSequencesAndEndsLines) {
   const struct {
     std::string_view bytes;
     std::string_view preview;
@@ -40,39 +33,12 @@ TEST(PreviewAnsi, ShowsBytesAsGlyphsPassesSequencesAndEndsLines) {
       {"cut\x1A", "cut\n"},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(preview_ansi(c.bytes), c.preview) << '"' << c.bytes << '"';
+    std::string preview;
+    RawPreview raw;
+    AnsiPieces pieces(testing::memory_source(c.bytes));
+    while (const std::optional<AnsiPiece> piece = pieces.next()) raw.append(preview, *piece);
+    EXPECT_EQ(preview, c.preview) << '"' << c.bytes << '"';
   }
-}
-
-TEST(PreviewFiles, ShowsFilesInTurnAndResetsTheColoursAtTheEnd) {
-  TempDirectory directory;
-  write_file("HEADER.ANS", "\x1B[1;31mHELLO\x1B[0m\r\n\x1ASAUCE00");
-  write_file("KORVANIX.000", "\xC9\xCD\xBB");
-  EXPECT_EQ(preview_files({"header.ans", "KORVANIX.000"}),
-            "\x1B[1;31mHELLO\x1B[0m\n╔═╗\n\x1B[0m");
-  EXPECT_EQ(preview_files({"KORVANIX.000"}), "╔═╗\n");
-}
-
-TEST(PreviewFiles, NamesTheFileThatCannotBeReadAndShowsNothing) {
-  TempDirectory directory;
-  write_file("KORVANIX.000", "chart\r\n");
-  try {
-    preview_files({"KORVANIX.000", "KORVANIX.007"});
-    FAIL() << "a missing file was not reported";
-  } catch (const RunTimeError& error) {
-    EXPECT_EQ(error.name(), "File not found");
-    EXPECT_EQ(error.detail(), "KORVANIX.007");
-  }
-  std::filesystem::create_directory("BOARD");
-  EXPECT_THROW(preview_files({"BOARD"}), RunTimeError);
-}
-
-// The demo board's main chart as korvanix made it (pre-file with a clear-screen sequence, logo,
-// an over-long name and file name widening their rows, the end mark) and its preview, checked
-// by eye on a terminal.
-TEST(PreviewFiles, ShowsTheDemoChartAsCheckedOnATerminal) {
-  EXPECT_EQ(preview_files({(fixtures / "KORVANIX.000").string()}),
-            read_file(fixtures / "KORVANIX.000.utf8"));
 }
 
 }  // namespace

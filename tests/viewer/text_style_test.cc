@@ -43,7 +43,11 @@ TEST(ColourSequence, GivesTheColoursOfADosTerminal) {
   };
   for (const auto& c : cases) {
     TextStyle style;
-    for (const std::string_view sequence : c.sequences) style = apply_colour_sequence(style, sequence);
+    for (const std::string_view sequence : c.sequences) {
+      ColourSequence colours(style);
+      for (const char byte : sequence) colours.take(byte);
+      style = colours.style();
+    }
     EXPECT_EQ(shown_colours(cell_style(style), c.blink_shown), c.shown)
         << ::testing::PrintToString(c.sequences);
   }

@@ -94,7 +94,10 @@ grep -aqx "CON_NAM  =$(printf '\216')rger??$(printf '\r')" "$scratch/edit/board/
   fail "KORVANIX.CFG lacks the new description in code page 437"
 keys edit x
 [ "$(exit_status edit)" = 0 ] || fail "X did not end korvacfg with exit status 0"
-[ "$(ls "$scratch/edit/board")" = KORVANIX.CFG ] || fail "files left behind: $(ls "$scratch/edit/board")"
+# The saves' lock file stays, empty; nothing else is left.
+[ "$(ls "$scratch/edit/board" | tr '\n' ' ')" = "KORVANIX.CFG KORVANIX.LCK " ] &&
+  ! [ -s "$scratch/edit/board/KORVANIX.LCK" ] ||
+  fail "files left behind: $(ls "$scratch/edit/board")"
 
 prepare small
 start small 24
