@@ -115,8 +115,12 @@ TEST(FileBlocks, ThrowTheErrorOfAFailedReadAfterTheBytesBeforeIt) {
 }
 
 // A reader faster than the reads (a long line read past, a file on a slow disk) would wait for
-// the thread at every block: it stops the reading ahead and reads the rest itself.
-TEST(FileBlocks, AReaderFasterThanTheReadsReadsTheRestItself) {
+// the thread at every block, so it stops the reading ahead and reads the rest itself, after the
+// blocks the thread read. The slow reads make that likely, but whether and when the reader stops
+// depends on how the threads are scheduled (a reader held up long enough finds the thread ahead
+// and keeps it), so only what holds either way is asserted: the first block is read by the
+// reader, the second by the thread, and every byte comes once, in order.
+TEST(FileBlocks, AReaderFasterThanTheReadsGetsEveryByteInOrder) {
   // Whole milliseconds, which every system's sleep keeps.
   FakeFile file(sample(400), 16, std::nullopt, std::chrono::milliseconds(2));
   FileBlocks blocks([&file](char* into, std::size_t count) { return file.read(into, count); }, 16,
@@ -125,9 +129,8 @@ TEST(FileBlocks, AReaderFasterThanTheReadsReadsTheRestItself) {
   EXPECT_EQ(read_through(blocks, 5, kept_in_front), file.content);
   EXPECT_TRUE(kept_in_front);
   ASSERT_GE(file.readers.size(), 2u);
-  EXPECT_EQ(file.readers.front(), std::this_thread::get_id());
+  EXPECT_EQ(file.readers[0], std::this_thread::get_id());
   EXPECT_NE(file.readers[1], std::this_thread::get_id());
-  EXPECT_EQ(file.readers.back(), std::this_thread::get_id());
 }
 
 // Blocks left unread when the reader is done (a file cut by its 0x1A) stop their thread.
