@@ -86,9 +86,10 @@ ReadLogs read_logs(const std::string& host_directory, const GeneratorConfig& con
     read.names.push_back(log.dos_name);
     logs.push_back(std::make_unique<UploadLog<LogCheck>>(std::move(log), LogCheck(logs.size())));
   }
-  read_upload_lines(logs, [&read](UploadLog<LogCheck>& log) {
+  read_upload_lines(logs, [&read](UploadLog<LogCheck>& log, std::string_view line,
+                                  const UploadMarkers& markers) {
     LogCheck& watch = log.watch();
-    read.uploads.take(log.line(), log.markers(), watch.findings(), watch.line_number(),
+    read.uploads.take(line, markers, watch.findings(), watch.line_number(),
                       log_place(watch.log_index(), log.line_offset()));
   });
   const auto finding_of_log = [&](std::size_t index) {

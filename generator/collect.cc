@@ -29,8 +29,9 @@ platform::Location new_work_file_path(const std::string& host_directory) {
 // Gives each upload line read to the work file, in the collection loop.
 struct ToWorkFile {
   WorkFileRings& work_file;
-  [[gnu::always_inline]] void operator()(const UploadLog<>& log) const {
-    work_file.write(log.line(), log.markers());
+  [[gnu::always_inline]] void operator()(const UploadLog<>&, std::string_view line,
+                                         const UploadMarkers& markers) const {
+    work_file.write(line, markers);
   }
 };
 

@@ -86,17 +86,16 @@ class UploadLog {
     return false;
   }
 
-  // Gives `take` the log at each of its upload lines in turn, as advance() would, in a loop of
-  // the reader's own; the watch sees every line as it goes by, and the log's end.
+  // Gives each upload line of the log with its markers to `take(log, line, markers)`, as
+  // advance() would, in a loop of the reader's own; the watch sees every line as it goes by, and
+  // the log's end. The line is not kept as line().
   template <class Take>
   [[gnu::always_inline]] void for_each_upload(Take& take) {
     // Inlined into the reader's loop, as `take` must be, which then keeps the buffer's places in
     // registers; a lambda takes the attribute only in this spelling.
     reader_.for_each_line(scan_, [&](std::string_view line) __attribute__((always_inline)) {
       watch_.line(line, scan_.markers(), reader_);
-      if (!scan_.markers()) return;
-      line_ = line;
-      take(*this);
+      if (scan_.markers()) take(*this, line, *scan_.markers());
     });
     watch_.end(reader_);
   }
@@ -122,6 +121,14 @@ class UploadLog {
   Watch watch_;
 };
 
+// Gives `take` each upload line of `log`, in its order. A function of its own, never inlined:
+// inlined into its caller, the reader's loop keeps fewer of its places in registers (a run on
+// 10^6 lines then costs 366 million instructions, not 349).
+template <class Log, class Take>
+[[gnu::noinline]] void copy_upload_lines(Log& log, Take& take) {
+  log.for_each_upload(take);
+}
+
 // Gives `take` each upload line of `logs` merged by sort key: always the smallest of the logs'
 // next records, a later log only when strictly smaller, so equal keys keep the order in which the
 // logs are read.
@@ -143,7 +150,7 @@ void merge_upload_lines(std::vector<std::unique_ptr<Log>>& logs, Take& take) {
       next = smaller ? i : next;
       next_key = smaller ? keys[i] : next_key;
     }
-    take(*active[next]);
+    take(*active[next], active[next]->line(), active[next]->markers());
     if (active[next]->advance()) {
       keys[next] = active[next]->key();
     } else {
@@ -153,12 +160,13 @@ void merge_upload_lines(std::vector<std::unique_ptr<Log>>& logs, Take& take) {
   }
 }
 
-// Gives `take` each upload line of `logs` as the work file holds them: a single log in its own
-// order, several merged by sort key.
+// Gives each upload line of `logs` as the work file holds them to `take(log, line, markers)`,
+// the log being the one it is read from: a single log in its own order, several merged by sort
+// key.
 template <class Log, class Take>
 void read_upload_lines(std::vector<std::unique_ptr<Log>>& logs, Take take) {
   if (logs.size() == 1) {
-    logs.front()->for_each_upload(take);
+    copy_upload_lines(*logs.front(), take);
   } else {
     merge_upload_lines(logs, take);
   }
