@@ -121,9 +121,10 @@ class UploadLog {
   Watch watch_;
 };
 
-// Gives `take` each upload line of `log`, in its order. A function of its own, never inlined:
-// inlined into its caller, the reader's loop keeps fewer of its places in registers (a run on
-// 10^6 lines then costs 366 million instructions, not 349).
+// Gives `take` each upload line of `log`, in its order. This loop and the merge below are
+// functions of their own, never inlined: inlined into their caller, the reader's loop keeps
+// fewer of its places in registers (a run on 10^6 lines in one log then costs 366 million
+// instructions, not 349; in four logs 600 million, not 592).
 template <class Log, class Take>
 [[gnu::noinline]] void copy_upload_lines(Log& log, Take& take) {
   log.for_each_upload(take);
@@ -133,7 +134,7 @@ template <class Log, class Take>
 // next records, a later log only when strictly smaller, so equal keys keep the order in which the
 // logs are read.
 template <class Log, class Take>
-void merge_upload_lines(std::vector<std::unique_ptr<Log>>& logs, Take& take) {
+[[gnu::noinline]] void merge_upload_lines(std::vector<std::unique_ptr<Log>>& logs, Take& take) {
   std::vector<Log*> active;
   std::vector<double> keys;  // of the active logs' next records, side by side for the search
   for (auto& log : logs) {
