@@ -265,6 +265,14 @@ bool is_terminal(StandardStream stream);
 // modes are restored after.
 void wait_for_key();
 
+// Where a sysop may read the error report (report_run_time_error): standard error when it is a
+// terminal, and the key wait when standard input is one.
+inline SysopTerminal sysop_terminal() {
+  SysopTerminal terminal{is_terminal(StandardStream::error), {}};
+  if (is_terminal(StandardStream::input)) terminal.wait_for_key = wait_for_key;
+  return terminal;
+}
+
 // Opens the null device in place of any closed standard stream (0, 1, 2), so that no file the
 // program opens later takes its number and receives its messages. "Device I/O error" when the
 // null device cannot be opened. (On Windows the standard streams are binary from the start,

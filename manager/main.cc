@@ -33,9 +33,9 @@ int main(int argc, char** argv) {
     std::cerr << error.what() << '\n';
     return korvanix::terminal_unusable_exit_code;
   } catch (const korvanix::RunTimeError& error) {
-    return korvanix::report_run_time_error(error);
+    return korvanix::report_run_time_error(error, korvanix::platform::sysop_terminal());
   } catch (const std::exception& error) {
-    return korvanix::report_unexpected_error(error);
+    return korvanix::report_unexpected_error(error, korvanix::platform::sysop_terminal());
   }
   return 0;
 }
