@@ -373,10 +373,16 @@ namespace {
 // PATH_MAX on Linux.
 TemporaryFileRegistry<4096> temporary_files;
 
+std::atomic<RestoreOnTermination::Action> restore_action{nullptr};
+static_assert(std::atomic<RestoreOnTermination::Action>::is_always_lock_free);
+
 constexpr int ending_signals[] = {SIGINT, SIGTERM, SIGHUP};
 
-void remove_and_end(int signal_number) {
-  remove_registered_temporary_files();
+void remove_restore_and_end(int signal_number) {
+  temporary_files.for_each([](std::intptr_t directory, const char* path) {
+    ::unlinkat(static_cast<int>(directory), path, 0);
+  });
+  if (const RestoreOnTermination::Action restore = restore_action.load()) restore();
   struct sigaction default_action {};
   default_action.sa_handler = SIG_DFL;
   sigemptyset(&default_action.sa_mask);
@@ -391,25 +397,28 @@ void remove_and_end(int signal_number) {
 
 }  // namespace
 
-void remove_registered_temporary_files() noexcept {
-  temporary_files.for_each([](std::intptr_t directory, const char* path) {
-    ::unlinkat(static_cast<int>(directory), path, 0);
-  });
-}
-
 void remove_temporary_files_on_termination() {
   struct sigaction action {};
-  action.sa_handler = remove_and_end;
+  action.sa_handler = remove_restore_and_end;
   sigemptyset(&action.sa_mask);
   for (const int signal_number : ending_signals) sigaddset(&action.sa_mask, signal_number);
   for (const int signal_number : ending_signals) {
     struct sigaction previous {};
     ::sigaction(signal_number, nullptr, &previous);
-    // A signal ignored by whoever started us (nohup) stays ignored.
+    // A signal ignored by whoever started us (nohup, a background job) stays ignored.
     if (previous.sa_handler == SIG_IGN) continue;
     ::sigaction(signal_number, &action, nullptr);
   }
 }
+
+RestoreOnTermination::RestoreOnTermination(Action restore) {
+  Action none = nullptr;
+  if (!restore_action.compare_exchange_strong(none, restore)) {
+    throw std::logic_error("a second restore action for the ending signals");
+  }
+}
+
+RestoreOnTermination::~RestoreOnTermination() { restore_action.store(nullptr); }
 
 RegisteredTemporaryFile::RegisteredTemporaryFile(const Location& path)
     : slot_(temporary_files.add(directory_of(path), name_of(path))) {}
