@@ -337,9 +337,24 @@ bool is_terminal(StandardStream stream) {
   return false;
 }
 
+namespace {
+
+// The terminal's modes before the key wait, put back by the wait or by an ending signal during it.
+termios modes_before_key_wait{};
+
+void restore_modes_before_key_wait() noexcept {
+  ::tcsetattr(STDIN_FILENO, TCSANOW, &modes_before_key_wait);
+}
+
+}  // namespace
+
 void wait_for_key() {
-  termios saved{};
+  termios& saved = modes_before_key_wait;
   if (::tcgetattr(STDIN_FILENO, &saved) != 0) return;
+  // Ctrl-C at the prompt ends the program, as it does everywhere, but gives the terminal back its
+  // echo and its lines first.
+  remove_temporary_files_on_termination();
+  const RestoreOnTermination restore_modes(restore_modes_before_key_wait);
   termios raw = saved;
   raw.c_lflag &= static_cast<tcflag_t>(~(ICANON | ECHO));
   raw.c_cc[VMIN] = 1;

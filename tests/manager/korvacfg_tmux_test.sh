@@ -278,6 +278,24 @@ sleep 0.2
 keys error q
 [ "$(exit_status error)" = 255 ] || fail "the error report did not end with exit status 255"
 
+# Ctrl-C at the error report's prompt ends korvacfg by its signal, with the terminal's echo and
+# lines given back.
+prepare errorint
+rm "$scratch/errorint/host/QORLIND.CF0"
+start errorint 25
+wait_for errorint "Hit any key to return to system" && {
+  keys errorint C-c
+  status=$(exit_status errorint)
+  [ "$status" = 130 ] || fail "Ctrl-C at the error report: exit status $status, not 130"
+  tries=0
+  while [ $tries -lt 50 ] && ! [ -s "$scratch/errorint/modes.after" ]; do
+    sleep 0.1
+    tries=$((tries + 1))
+  done
+  cmp -s "$scratch/errorint/modes.before" "$scratch/errorint/modes.after" ||
+    fail "Ctrl-C at the error report: terminal modes were not restored"
+}
+
 # Ctrl-C, SIGTERM and SIGHUP end korvacfg by their signal and leave the terminal as it was.
 # (curses would hand the terminal back on the first two itself; only korvacfg's handler does on a
 # hang-up.)
