@@ -1,7 +1,7 @@
 # What `cmake --install` puts under the prefix (CMAKE_INSTALL_PREFIX, or --prefix at install time):
 # each program that this tree builds with its manual page (gzipped), the demo board and the
-# scheduling examples in share/korvanix, and the README, the examples, the copyright file and the
-# changelog in share/doc/korvanix. The scheduling examples get the prefix of the install itself,
+# scheduling examples in share/korvanix, and the README with the sysop guide and the reference, the
+# examples, the copyright file and the changelog in share/doc/korvanix. The scheduling examples get the prefix of the install itself,
 # so the installed cron line and systemd unit name the installed korvanix. The tests of all this
 # are declared in tests/install.
 
@@ -24,8 +24,9 @@ function(gzip_for_install source output)
 endfunction()
 
 set(korvanix_docdir_examples ${CMAKE_INSTALL_DOCDIR}/examples)
+set(korvanix_docdir_guides ${CMAKE_INSTALL_DOCDIR}/docs)
 set(korvanix_datadir_schedule ${CMAKE_INSTALL_DATADIR}/korvanix/schedule)
-install(CODE "set(KORVANIX_INSTALL_DIRECTORIES \"${CMAKE_INSTALL_BINDIR};${CMAKE_INSTALL_MANDIR}/man1;${korvanix_docdir_examples};${korvanix_datadir_schedule}\")")
+install(CODE "set(KORVANIX_INSTALL_DIRECTORIES \"${CMAKE_INSTALL_BINDIR};${CMAKE_INSTALL_MANDIR}/man1;${korvanix_docdir_examples};${korvanix_docdir_guides};${korvanix_datadir_schedule}\")")
 install(SCRIPT ${CMAKE_CURRENT_LIST_DIR}/install-directories.cmake)
 
 set(KORVANIX_INSTALLED_PROGRAMS "")
@@ -52,6 +53,9 @@ install(DIRECTORY ${PROJECT_SOURCE_DIR}/examples/demo-board DESTINATION ${CMAKE_
 install(FILES ${PROJECT_SOURCE_DIR}/README.md ${PROJECT_SOURCE_DIR}/packaging/copyright
               ${PROJECT_BINARY_DIR}/install/doc/changelog.gz
         DESTINATION ${CMAKE_INSTALL_DOCDIR})
+# The sysop's guides, where the README's links lead.
+install(FILES ${PROJECT_SOURCE_DIR}/docs/sysop-guide.md ${PROJECT_SOURCE_DIR}/docs/reference.md
+        DESTINATION ${korvanix_docdir_guides})
 
 # The scheduling examples, filled in when they are installed, in both places.
 install(CODE "set(KORVANIX_SCHEDULE_SOURCE \"${PROJECT_SOURCE_DIR}/examples/schedule\")

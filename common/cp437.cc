@@ -48,34 +48,15 @@ struct Decoded {
 // start none: a stray continuation byte, a lead byte of no sequence, a cut sequence, or one that
 // spells an overlong form, a surrogate or a value above U+10FFFF.
 std::optional<Decoded> decode_utf8(std::string_view text) {
-  const auto byte = [text](std::size_t at) { return static_cast<unsigned char>(text[at]); };
-  const unsigned char lead = byte(0);
-  if (lead < 0x80) return Decoded{lead, 1};
-  std::size_t size = 0;
-  char32_t smallest = 0;
-  if (lead >= 0xC2 && lead <= 0xDF) {
-    size = 2;
-    smallest = 0x80;
-  } else if (lead >= 0xE0 && lead <= 0xEF) {
-    size = 3;
-    smallest = 0x800;
-  } else if (lead >= 0xF0 && lead <= 0xF4) {
-    size = 4;
-    smallest = 0x10000;
-  } else {
-    return std::nullopt;
+  Utf8Sequence sequence;
+  if (!sequence.start(static_cast<unsigned char>(text.front()))) return std::nullopt;
+  std::size_t size = 1;
+  for (; sequence.is_open(); ++size) {
+    if (size == text.size() || !sequence.go_on(static_cast<unsigned char>(text[size]))) {
+      return std::nullopt;
+    }
   }
-  if (text.size() < size) return std::nullopt;
-  char32_t code_point = lead & (0x7F >> size);
-  for (std::size_t at = 1; at < size; ++at) {
-    if ((byte(at) & 0xC0) != 0x80) return std::nullopt;
-    code_point = (code_point << 6) | (byte(at) & 0x3F);
-  }
-  if (code_point < smallest || code_point > 0x10FFFF ||
-      (code_point >= 0xD800 && code_point <= 0xDFFF)) {
-    return std::nullopt;
-  }
-  return Decoded{code_point, size};
+  return Decoded{sequence.code_point(), size};
 }
 
 }  // namespace
@@ -124,40 +105,55 @@ std::string utf8_encode(char32_t code_point) {
           byte(0x80 | ((code_point >> 6) & 0x3F)), byte(0x80 | (code_point & 0x3F))};
 }
 
-std::u32string Utf8Decoder::take(unsigned char byte) {
-  std::u32string completed;
-  if (needed_ > 0) {
-    if (byte >= lowest_ && byte <= highest_) {
-      code_point_ = code_point_ << 6 | (byte & 0x3Fu);
-      lowest_ = 0x80;
-      highest_ = 0xBF;
-      if (--needed_ == 0) completed += code_point_;
-      return completed;
-    }
-    needed_ = 0;
-    completed += replacement_character;
-  }
+bool Utf8Sequence::start(unsigned char lead) {
+  needed_ = 0;
   // The first continuation byte's range keeps out overlong forms, surrogates and values above
-  // U+10FFFF.
+  // U+10FFFF; the later ones may be any continuation byte.
   lowest_ = 0x80;
   highest_ = 0xBF;
-  if (byte < 0x80) {
-    completed += byte;
-  } else if (byte >= 0xC2 && byte <= 0xDF) {
+  if (lead < 0x80) {
+    code_point_ = lead;
+  } else if (lead >= 0xC2 && lead <= 0xDF) {
     needed_ = 1;
-    code_point_ = byte & 0x1Fu;
-  } else if (byte >= 0xE0 && byte <= 0xEF) {
+    code_point_ = lead & 0x1Fu;
+  } else if (lead >= 0xE0 && lead <= 0xEF) {
     needed_ = 2;
-    code_point_ = byte & 0x0Fu;
-    if (byte == 0xE0) lowest_ = 0xA0;
-    if (byte == 0xED) highest_ = 0x9F;
-  } else if (byte >= 0xF0 && byte <= 0xF4) {
+    code_point_ = lead & 0x0Fu;
+    if (lead == 0xE0) lowest_ = 0xA0;
+    if (lead == 0xED) highest_ = 0x9F;
+  } else if (lead >= 0xF0 && lead <= 0xF4) {
     needed_ = 3;
-    code_point_ = byte & 0x07u;
-    if (byte == 0xF0) lowest_ = 0x90;
-    if (byte == 0xF4) highest_ = 0x8F;
+    code_point_ = lead & 0x07u;
+    if (lead == 0xF0) lowest_ = 0x90;
+    if (lead == 0xF4) highest_ = 0x8F;
   } else {
+    return false;
+  }
+  return true;
+}
+
+bool Utf8Sequence::go_on(unsigned char byte) {
+  if (byte < lowest_ || byte > highest_) return false;
+  code_point_ = code_point_ << 6 | (byte & 0x3Fu);
+  lowest_ = 0x80;
+  highest_ = 0xBF;
+  --needed_;
+  return true;
+}
+
+std::u32string Utf8Decoder::take(unsigned char byte) {
+  std::u32string completed;
+  if (sequence_.is_open()) {
+    if (sequence_.go_on(byte)) {
+      if (!sequence_.is_open()) completed += sequence_.code_point();
+      return completed;
+    }
     completed += replacement_character;
+  }
+  if (!sequence_.start(byte)) {
+    completed += replacement_character;
+  } else if (!sequence_.is_open()) {
+    completed += sequence_.code_point();
   }
   return completed;
 }

@@ -39,6 +39,30 @@ std::string utf8_encode(char32_t code_point);
 std::string utf8_to_cp437(std::string_view utf8);
 inline constexpr char32_t replacement_character = 0xFFFD;
 
+// One UTF-8 sequence as its bytes come, with the checks that both decoders make: the lead byte
+// tells how many continuation bytes follow, and the range each of them must lie in keeps out
+// overlong forms, surrogates and values above U+10FFFF.
+class Utf8Sequence {
+ public:
+  // Starts a sequence at `lead`, dropping any open one; false for a byte that no sequence starts
+  // with (a continuation byte, 0xC0, 0xC1, 0xF5-0xFF), which leaves none open. An ASCII byte is a
+  // whole sequence of its own.
+  bool start(unsigned char lead);
+  // Takes the next byte of the open sequence; false, with the sequence left as it was, for a byte
+  // that cannot go on it.
+  bool go_on(unsigned char byte);
+  // Whether continuation bytes are still to come.
+  bool is_open() const { return needed_ > 0; }
+  void drop() { needed_ = 0; }
+  // The character of a whole sequence.
+  char32_t code_point() const { return code_point_; }
+
+ private:
+  char32_t code_point_ = 0;
+  int needed_ = 0;
+  unsigned char lowest_ = 0x80, highest_ = 0xBF;  // the range of the next continuation byte
+};
+
 // UTF-8 decoded a byte at a time, as a terminal's keys arrive. A byte that cannot go on the
 // sequence begun before ends it as broken, and starts afresh; so does a byte that no sequence
 // starts with, so one stray byte never holds up the characters after it.
@@ -48,12 +72,10 @@ class Utf8Decoder {
   // U+FFFD for each broken one.
   std::u32string take(unsigned char byte);
   // Drops an open sequence, as when a key that is not a character arrives.
-  void reset() { needed_ = 0; }
+  void reset() { sequence_.drop(); }
 
  private:
-  char32_t code_point_ = 0;
-  int needed_ = 0;  // continuation bytes still to come
-  unsigned char lowest_ = 0x80, highest_ = 0xBF;  // the range of the next continuation byte
+  Utf8Sequence sequence_;
 };
 
 }  // namespace korvanix

@@ -265,6 +265,14 @@ bool is_terminal(StandardStream stream);
 // modes are restored after.
 void wait_for_key();
 
+// Where a sysop may read the error report (report_run_time_error): standard error when it is a
+// terminal, and the key wait when standard input is one.
+inline SysopTerminal sysop_terminal() {
+  SysopTerminal terminal{is_terminal(StandardStream::error), {}};
+  if (is_terminal(StandardStream::input)) terminal.wait_for_key = wait_for_key;
+  return terminal;
+}
+
 // Opens the null device in place of any closed standard stream (0, 1, 2), so that no file the
 // program opens later takes its number and receives its messages. "Device I/O error" when the
 // null device cannot be opened. (On Windows the standard streams are binary from the start,
@@ -279,12 +287,28 @@ void ignore_broken_pipe();
 void ignore_file_size_limit();
 
 // From now on an interrupt, termination or hang-up signal removes every registered temporary
-// file and then ends the program by that same signal. A signal that was ignored at the start
-// stays ignored.
+// file, then runs the restore action of the RestoreOnTermination that lives, if one does, and
+// ends the program by that same signal. A signal that was ignored at the start stays ignored. On
+// Windows the same comes of Ctrl-C, Ctrl-Break, the console window closed, a log-off or a
+// shutdown, and the system's default handler then ends the program. This is the one handler of
+// those endings: whatever else must be put back before the program ends is handed to it.
 void remove_temporary_files_on_termination();
 
-// Removes every registered temporary file now; safe to call inside a signal handler.
-void remove_registered_temporary_files() noexcept;
+// While it lives, an ending handled by remove_temporary_files_on_termination runs `restore` once
+// the temporary files are removed, so that what the program changed outside its files (a
+// terminal's modes, a console's screen buffer) is put back before it ends. On Linux `restore`
+// runs inside the signal handler and so makes only async-signal-safe calls; on Windows it runs on
+// a thread that the system starts for the event, while the program's own may go on. One lives at
+// a time: a second one throws std::logic_error.
+class RestoreOnTermination {
+ public:
+  using Action = void (*)() noexcept;
+
+  explicit RestoreOnTermination(Action restore);
+  ~RestoreOnTermination();
+  RestoreOnTermination(const RestoreOnTermination&) = delete;
+  RestoreOnTermination& operator=(const RestoreOnTermination&) = delete;
+};
 
 // Registers the path of a temporary file for removal by a termination signal while the object
 // lives; the object itself removes nothing. The registry holds its paths in space reserved at

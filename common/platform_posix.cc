@@ -337,9 +337,24 @@ bool is_terminal(StandardStream stream) {
   return false;
 }
 
+namespace {
+
+// The terminal's modes before the key wait, put back by the wait or by an ending signal during it.
+termios modes_before_key_wait{};
+
+void restore_modes_before_key_wait() noexcept {
+  ::tcsetattr(STDIN_FILENO, TCSANOW, &modes_before_key_wait);
+}
+
+}  // namespace
+
 void wait_for_key() {
-  termios saved{};
+  termios& saved = modes_before_key_wait;
   if (::tcgetattr(STDIN_FILENO, &saved) != 0) return;
+  // Ctrl-C at the prompt ends the program, as it does everywhere, but gives the terminal back its
+  // echo and its lines first.
+  remove_temporary_files_on_termination();
+  const RestoreOnTermination restore_modes(restore_modes_before_key_wait);
   termios raw = saved;
   raw.c_lflag &= static_cast<tcflag_t>(~(ICANON | ECHO));
   raw.c_cc[VMIN] = 1;
@@ -373,10 +388,16 @@ namespace {
 // PATH_MAX on Linux.
 TemporaryFileRegistry<4096> temporary_files;
 
+std::atomic<RestoreOnTermination::Action> restore_action{nullptr};
+static_assert(std::atomic<RestoreOnTermination::Action>::is_always_lock_free);
+
 constexpr int ending_signals[] = {SIGINT, SIGTERM, SIGHUP};
 
-void remove_and_end(int signal_number) {
-  remove_registered_temporary_files();
+void remove_restore_and_end(int signal_number) {
+  temporary_files.for_each([](std::intptr_t directory, const char* path) {
+    ::unlinkat(static_cast<int>(directory), path, 0);
+  });
+  if (const RestoreOnTermination::Action restore = restore_action.load()) restore();
   struct sigaction default_action {};
   default_action.sa_handler = SIG_DFL;
   sigemptyset(&default_action.sa_mask);
@@ -391,25 +412,28 @@ void remove_and_end(int signal_number) {
 
 }  // namespace
 
-void remove_registered_temporary_files() noexcept {
-  temporary_files.for_each([](std::intptr_t directory, const char* path) {
-    ::unlinkat(static_cast<int>(directory), path, 0);
-  });
-}
-
 void remove_temporary_files_on_termination() {
   struct sigaction action {};
-  action.sa_handler = remove_and_end;
+  action.sa_handler = remove_restore_and_end;
   sigemptyset(&action.sa_mask);
   for (const int signal_number : ending_signals) sigaddset(&action.sa_mask, signal_number);
   for (const int signal_number : ending_signals) {
     struct sigaction previous {};
     ::sigaction(signal_number, nullptr, &previous);
-    // A signal ignored by whoever started us (nohup) stays ignored.
+    // A signal ignored by whoever started us (nohup, a background job) stays ignored.
     if (previous.sa_handler == SIG_IGN) continue;
     ::sigaction(signal_number, &action, nullptr);
   }
 }
+
+RestoreOnTermination::RestoreOnTermination(Action restore) {
+  Action none = nullptr;
+  if (!restore_action.compare_exchange_strong(none, restore)) {
+    throw std::logic_error("a second restore action for the ending signals");
+  }
+}
+
+RestoreOnTermination::~RestoreOnTermination() { restore_action.store(nullptr); }
 
 RegisteredTemporaryFile::RegisteredTemporaryFile(const Location& path)
     : slot_(temporary_files.add(directory_of(path), name_of(path))) {}

@@ -543,21 +543,30 @@ namespace {
 // The longest path that the wide file calls take.
 TemporaryFileRegistry<32768> temporary_files;
 
+std::atomic<RestoreOnTermination::Action> restore_action{nullptr};
+static_assert(std::atomic<RestoreOnTermination::Action>::is_always_lock_free);
+
 // Ctrl-C, Ctrl-Break, the window closed, a log-off or a shutdown: Windows runs this on a thread of
 // its own; the default handler then ends the program.
-BOOL WINAPI remove_and_end(DWORD) {
-  remove_registered_temporary_files();
+BOOL WINAPI remove_restore_and_end(DWORD) {
+  // The paths are whole: Windows reaches a held directory's files through its final path.
+  temporary_files.for_each([](std::intptr_t, const wchar_t* path) { DeleteFileW(path); });
+  if (const RestoreOnTermination::Action restore = restore_action.load()) restore();
   return FALSE;
 }
 
 }  // namespace
 
-void remove_registered_temporary_files() noexcept {
-  // The paths are whole: Windows reaches a held directory's files through its final path.
-  temporary_files.for_each([](std::intptr_t, const wchar_t* path) { DeleteFileW(path); });
+void remove_temporary_files_on_termination() { SetConsoleCtrlHandler(remove_restore_and_end, TRUE); }
+
+RestoreOnTermination::RestoreOnTermination(Action restore) {
+  Action none = nullptr;
+  if (!restore_action.compare_exchange_strong(none, restore)) {
+    throw std::logic_error("a second restore action for the console's endings");
+  }
 }
 
-void remove_temporary_files_on_termination() { SetConsoleCtrlHandler(remove_and_end, TRUE); }
+RestoreOnTermination::~RestoreOnTermination() { restore_action.store(nullptr); }
 
 RegisteredTemporaryFile::RegisteredTemporaryFile(const Location& path)
     : slot_(temporary_files.add(0, path_of(path))) {}

@@ -2,8 +2,6 @@
 
 #include <iostream>
 
-#include "platform.h"
-
 namespace korvanix {
 
 RunTimeError::RunTimeError(std::string_view name, std::string detail)
@@ -21,19 +19,19 @@ void write_error_report(std::ostream& out, const RunTimeError& error, KeyWait ke
   if (key_wait == KeyWait::yes) out << "Hit any key to return to system\n";
 }
 
-int report_run_time_error(const RunTimeError& error, std::string_view terminal_hint) {
+int report_run_time_error(const RunTimeError& error, const SysopTerminal& terminal,
+                          std::string_view terminal_hint) {
   std::cout.flush();
-  const KeyWait key_wait =
-      platform::is_terminal(platform::StandardStream::input) ? KeyWait::yes : KeyWait::no;
-  const bool sysop_reads = platform::is_terminal(platform::StandardStream::error);
-  write_error_report(std::cerr, error, key_wait, sysop_reads ? terminal_hint : std::string_view());
+  const KeyWait key_wait = terminal.wait_for_key ? KeyWait::yes : KeyWait::no;
+  write_error_report(std::cerr, error, key_wait,
+                     terminal.reads_standard_error ? terminal_hint : std::string_view());
   std::cerr.flush();
-  if (key_wait == KeyWait::yes) platform::wait_for_key();
+  if (key_wait == KeyWait::yes) terminal.wait_for_key();
   return run_time_error_exit_code;
 }
 
-int report_unexpected_error(const std::exception& error) {
-  return report_run_time_error(RunTimeError(error_name::device_io_error, error.what()));
+int report_unexpected_error(const std::exception& error, const SysopTerminal& terminal) {
+  return report_run_time_error(RunTimeError(error_name::device_io_error, error.what()), terminal);
 }
 
 }  // namespace korvanix

@@ -3,6 +3,7 @@
 // sysop sees, such as "File not found") and an optional detail line naming the file.
 
 #include <exception>
+#include <functional>
 #include <iosfwd>
 #include <stdexcept>
 #include <string>
@@ -57,14 +58,23 @@ enum class KeyWait : bool { no, yes };
 void write_error_report(std::ostream& out, const RunTimeError& error, KeyWait key_wait,
                         std::string_view hint = {});
 
+// Where a sysop may read the report, as the platform layer tells it (platform::sysop_terminal):
+// whether standard error is a terminal, and the wait for a key on standard input, empty when that
+// is no terminal.
+struct SysopTerminal {
+  bool reads_standard_error = false;
+  std::function<void()> wait_for_key;
+};
+
 // Writes the report to standard error, with `terminal_hint` (a word on what to do, for a sysop at
-// the keyboard) only when standard error is a terminal, so that cron mail stays as it was; then,
-// only when standard input is a terminal, asks for a key and waits for one. Returns the exit code
-// 255.
-int report_run_time_error(const RunTimeError& error, std::string_view terminal_hint = {});
+// the keyboard) only when `terminal` reads standard error, so that cron mail stays as it was;
+// then, only when `terminal` has a key to wait for, asks for a key and waits for it. Returns the
+// exit code 255.
+int report_run_time_error(const RunTimeError& error, const SysopTerminal& terminal,
+                          std::string_view terminal_hint = {});
 
 // The last resort of each `main`: any other failure is reported as a "Device I/O error" naming
 // what went wrong, with the same report and exit code.
-int report_unexpected_error(const std::exception& error);
+int report_unexpected_error(const std::exception& error, const SysopTerminal& terminal);
 
 }  // namespace korvanix

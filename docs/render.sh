@@ -13,7 +13,8 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 docs=$root/docs
 if [ $# -gt 0 ]; then
-  build_dir=$1 build_options=()
+  # Absolute, since the programs run in the scratch board.
+  build_dir=$(realpath -m "$1") build_options=()
 else
   build_dir=$root/build-demo build_options=(-DKORVANIX_BUILD_TESTS=OFF)
 fi

@@ -35,9 +35,10 @@ int main(int argc, char** argv) {
     korvanix::run_generator();
   } catch (const korvanix::RunTimeError& error) {
     if (check) std::cout << korvanix::render_failed_result(error);
-    return korvanix::report_run_time_error(error, korvanix::terminal_hint_of(error));
+    return korvanix::report_run_time_error(error, korvanix::platform::sysop_terminal(),
+                                            korvanix::terminal_hint_of(error));
   } catch (const std::exception& error) {
-    return korvanix::report_unexpected_error(error);
+    return korvanix::report_unexpected_error(error, korvanix::platform::sysop_terminal());
   }
   return 0;
 }

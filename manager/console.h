@@ -26,7 +26,6 @@ class Console {
   Console(Screen& screen, KeySource& keys) : screen_(screen), keys_(keys) {}
 
   const std::string& last_key() const { return last_key_; }
-  void set_last_key(std::string value) { last_key_ = std::move(value); }
 
   // Empties `last_key`, waits for a key and stores it with the letters upper-cased. Nothing is
   // echoed.

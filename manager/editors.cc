@@ -1,11 +1,8 @@
 #include "editors.h"
 
-#include <optional>
 #include <string>
 
-#include "dos_search.h"
 #include "numeric_value.h"
-#include "store.h"
 
 namespace korvanix {
 
@@ -47,7 +44,8 @@ constexpr NameEditor pre_file_names{
     "Here U can modify the Pre-File-Names...", "Which PRE-File do you wish to set up ? (1-9)",
     "Please enter new File-Name for Pre-File", &ManagerConfig::pre_file_list};
 
-Outcome edit_names(Console& console, ManagerConfig& tables, const NameEditor& editor) {
+ManagerConfig edit_names(Console& console, ManagerConfig tables, const NameEditor& editor,
+                         const FileCheck& file_exists) {
   for (;;) {
     console.clear_screen();
     console.print(editor.heading);
@@ -69,7 +67,7 @@ Outcome edit_names(Console& console, ManagerConfig& tables, const NameEditor& ed
     console.print(abort_hint);
     console.line_end();
     std::string new_entry = console.line_input();
-    if (new_entry.empty()) return save_config(console, tables);
+    if (new_entry.empty()) return tables;
     if (new_entry == delete_entry_answer) new_entry.clear();
     console.print(confirmation_question);
     console.line_end();
@@ -79,7 +77,7 @@ Outcome edit_names(Console& console, ManagerConfig& tables, const NameEditor& ed
     }
     if (confirmation(console) == Answer::yes) {
       entry = std::move(new_entry);
-      return save_config(console, tables);
+      return tables;
     }
   }
 }
@@ -93,8 +91,7 @@ double conference_number(Console& console) {
     console.print(std::string(screen_columns, ' '));
     console.locate(3, 1);
     console.show_cursor();
-    console.set_last_key(console.line_input());
-    const double number = numeric_value(console.last_key());
+    const double number = numeric_value(console.line_input());
     if (number >= 1 && number <= highest_conference_number) return number;
   }
 }
@@ -103,15 +100,16 @@ constexpr std::string_view conference_field_ruler = "|-------------|";
 
 }  // namespace
 
-Outcome upload_log_editor(Console& console, ManagerConfig& tables) {
-  return edit_names(console, tables, upload_log_names);
+ManagerConfig upload_log_editor(Console& console, ManagerConfig tables,
+                                const FileCheck& file_exists) {
+  return edit_names(console, std::move(tables), upload_log_names, file_exists);
 }
 
-Outcome pre_file_editor(Console& console, ManagerConfig& tables) {
-  return edit_names(console, tables, pre_file_names);
+ManagerConfig pre_file_editor(Console& console, ManagerConfig tables, const FileCheck& file_exists) {
+  return edit_names(console, std::move(tables), pre_file_names, file_exists);
 }
 
-Outcome conference_editor(Console& console, ManagerConfig& tables) {
+ManagerConfig conference_editor(Console& console, ManagerConfig tables) {
   for (;;) {
     console.clear_screen();
     console.print("Here U can modify the Conf-File-Names and Nums...");
@@ -136,18 +134,18 @@ Outcome conference_editor(Console& console, ManagerConfig& tables) {
     console.locate(6, 1);
     std::string new_entry = console.line_input();
     console.locate(8, 1);
-    if (new_entry.empty()) return save_config(console, tables);
+    if (new_entry.empty()) return tables;
     if (new_entry == delete_entry_answer) new_entry.clear();
     console.print(confirmation_question);
     console.line_end();
     if (confirmation(console) == Answer::yes) {
       entry = std::move(new_entry);
-      return save_config(console, tables);
+      return tables;
     }
   }
 }
 
-Outcome list_mode_selector(Console& console, ManagerConfig& tables) {
+ManagerConfig list_mode_selector(Console& console, ManagerConfig tables) {
   constexpr std::string_view choices[] = {
       "0) No List-Files   (Usefull whenn using this Tools for Linking of TXT-Files)",
       "1) Main-List       (This one shows all entered Confs in one Table)",
@@ -175,7 +173,7 @@ Outcome list_mode_selector(Console& console, ManagerConfig& tables) {
     console.hide_cursor();
     if (confirmation(console) == Answer::yes) {
       tables.list_mode = digit - '0';
-      return save_config(console, tables);
+      return tables;
     }
   }
 }

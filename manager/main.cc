@@ -25,6 +25,10 @@ int main(int argc, char** argv) {
     // Over a file size limit (ulimit -f) a save then fails as on a full disk: reported after the
     // terminal is restored, with the temporary file removed and KORVANIX.CFG untouched.
     korvanix::platform::ignore_file_size_limit();
+    // Before the terminal is taken, which hands this handler its restoring: an ending signal then
+    // removes a stopped save's temporary file and gives the terminal back. (curses, which finds
+    // the handler there, leaves these signals alone.)
+    korvanix::platform::remove_temporary_files_on_termination();
     korvanix::Screen screen;
     korvanix::Terminal terminal(screen);
     while (korvanix::Manager(screen, terminal).run() == korvanix::Outcome::restart) {
@@ -33,9 +37,9 @@ int main(int argc, char** argv) {
     std::cerr << error.what() << '\n';
     return korvanix::terminal_unusable_exit_code;
   } catch (const korvanix::RunTimeError& error) {
-    return korvanix::report_run_time_error(error);
+    return korvanix::report_run_time_error(error, korvanix::platform::sysop_terminal());
   } catch (const std::exception& error) {
-    return korvanix::report_unexpected_error(error);
+    return korvanix::report_unexpected_error(error, korvanix::platform::sysop_terminal());
   }
   return 0;
 }

@@ -1,6 +1,7 @@
 #include "main_screen.h"
 
 #include "ascii.h"
+#include "dos_search.h"
 #include "editors.h"
 #include "host_directory.h"
 #include "numeric_value.h"
@@ -114,21 +115,35 @@ Outcome Manager::run() {
   console_.print(manager_title);
   console_.line_end();
   console_.locate(3, 1);
-  std::optional<ManagerConfig> tables = load_config(host_directory);
-  if (!tables) return missing_file_dialog(console_);
+  const std::optional<ManagerConfig> tables = load_config(host_directory);
+  if (!tables) {
+    if (!missing_file_dialog(console_)) return Outcome::end;
+    create_config_file(console_);
+    return Outcome::restart;
+  }
   draw_main_screen(console_, *tables);
   return command_loop(*tables);
 }
 
-Outcome Manager::command_loop(ManagerConfig& tables) {
+std::optional<ManagerConfig> Manager::edited(const std::string& command,
+                                             const ManagerConfig& tables) {
+  if (command == "S") return list_mode_selector(console_, tables);
+  if (command == "L") return upload_log_editor(console_, tables, file_exists);
+  if (command == "C") return conference_editor(console_, tables);
+  if (command == "P") return pre_file_editor(console_, tables, file_exists);
+  return std::nullopt;
+}
+
+Outcome Manager::command_loop(const ManagerConfig& tables) {
   for (;;) {
     console_.wait_key();
-    const std::string& key = console_.last_key();
-    if (key == "X") return Outcome::end;
-    if (key == "S") return list_mode_selector(console_, tables);
-    if (key == "L") return upload_log_editor(console_, tables);
-    if (key == "C") return conference_editor(console_, tables);
-    if (key == "P") return pre_file_editor(console_, tables);
+    // A copy: the editor's keys take the key slot's place.
+    const std::string command = console_.last_key();
+    if (command == "X") return Outcome::end;
+    if (const std::optional<ManagerConfig> edit = edited(command, tables)) {
+      save_config(console_, *edit);
+      return Outcome::restart;
+    }
   }
 }
 

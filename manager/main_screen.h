@@ -2,6 +2,7 @@
 // One start of the manager: host directory, host installation check, title, load, then the main
 // screen and its command loop, which hands over to an editor.
 
+#include <optional>
 #include <string>
 
 #include "command_line.h"
@@ -38,13 +39,16 @@ class Manager {
  public:
   Manager(Screen& screen, KeySource& keys) : console_(screen, keys) {}
 
-  // Runs one start to its end: a save asks for the next start, X and the missing-file dialog's
-  // "no" end the program. The host's QORLIND.CF0 that cannot be opened is a run-time error
-  // before KORVANIX.CFG is touched.
+  // Runs one start to its end: the command loop saves what an editor gives back and asks for the
+  // next start, and so does the missing-file dialog's "yes" once the file is made; X and the
+  // dialog's "no" end the program. The host's QORLIND.CF0 that cannot be opened is a run-time
+  // error before KORVANIX.CFG is touched.
   Outcome run();
 
  private:
-  Outcome command_loop(ManagerConfig& tables);
+  Outcome command_loop(const ManagerConfig& tables);
+  // The tables as the editor of `command` gives them back; nullopt for a key that is no command.
+  std::optional<ManagerConfig> edited(const std::string& command, const ManagerConfig& tables);
 
   Console console_;
 };

@@ -42,9 +42,8 @@ class LockedConfigFile {
 };
 
 // The save step, under the lock that `file` holds.
-Outcome save_tables(const LockedConfigFile& file, const ManagerConfig& tables) {
+void save_tables(const LockedConfigFile& file, const ManagerConfig& tables) {
   file.replace(render_config_file(tables));
-  return Outcome::restart;
 }
 
 }  // namespace
@@ -56,7 +55,7 @@ std::optional<ManagerConfig> load_config(std::string_view host_directory) {
                              host_directory);
 }
 
-Outcome missing_file_dialog(Console& console) {
+bool missing_file_dialog(Console& console) {
   console.clear_screen();
   console.line_end();
   for (const std::string_view line : missing_file_box) {
@@ -67,15 +66,18 @@ Outcome missing_file_dialog(Console& console) {
                 " as a Config-File (Y/N) ?");
   console.line_end();
   console.wait_key();
-  if (console.last_key() != "Y") return Outcome::end;
+  return console.last_key() == "Y";
+}
+
+void create_config_file(Console& console) {
   // One hold of the lock for both writes, so that no run reads the one-line file between them.
   const LockedConfigFile file(console);
   file.replace(std::string(empty_config_file_line) + std::string(line_end));
-  return save_tables(file, ManagerConfig{});
+  save_tables(file, ManagerConfig{});
 }
 
-Outcome save_config(Console& console, const ManagerConfig& tables) {
-  return save_tables(LockedConfigFile(console), tables);
+void save_config(Console& console, const ManagerConfig& tables) {
+  save_tables(LockedConfigFile(console), tables);
 }
 
 }  // namespace korvanix

@@ -6,7 +6,6 @@
 
 #include "manager_config.h"
 #include "console.h"
-#include "outcome.h"
 
 namespace korvanix {
 
@@ -16,17 +15,19 @@ inline constexpr std::string_view empty_config_file_line = "Empty Config-File 4 
 // the file-exists check finds no such file.
 std::optional<ManagerConfig> load_config(std::string_view host_directory);
 
-// Asks whether to create the missing file. Y writes it with the one line "Empty Config-File 4
-// KORVANIX" and goes on to the save step with empty tables, both under one hold of the current
-// directory's lock, so that no run reads the one-line file in between; any other key ends the
-// manager with nothing written.
-Outcome missing_file_dialog(Console& console);
+// Asks whether to create the missing file: true for Y, false for any other key.
+bool missing_file_dialog(Console& console);
+
+// Creates the missing file: writes it with the one line "Empty Config-File 4 KORVANIX", then goes
+// on to the save step with empty tables, both under one hold of the current directory's lock, so
+// that no run reads the one-line file in between.
+void create_config_file(Console& console);
 
 // The save step: replaces KORVANIX.CFG with the tables' layout, through a temporary file renamed
 // over it, so the file is never half written, while it holds the current directory's lock (see
-// directory_lock.h). The manager then starts again. Every write of the file holds the lock
-// (opening KORVANIX.LCK first, whose errors end the manager as a run-time error); after
-// long_lock_wait of waiting for it, a line on `console` says that the manager waits.
-Outcome save_config(Console& console, const ManagerConfig& tables);
+// directory_lock.h). Every write of the file holds the lock (opening KORVANIX.LCK first, whose
+// errors end the manager as a run-time error); after long_lock_wait of waiting for it, a line on
+// `console` says that the manager waits.
+void save_config(Console& console, const ManagerConfig& tables);
 
 }  // namespace korvanix

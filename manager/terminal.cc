@@ -8,14 +8,13 @@
 #include <algorithm>
 #include <cerrno>
 #include <clocale>
-#include <csignal>
 #include <cstdlib>
 #include <cstring>
-#include <iterator>
 #include <optional>
 #include <string>
 
 #include "cp437.h"
+#include "curses_keys.h"
 #include "platform.h"
 #include "run_time_error.h"
 
@@ -24,53 +23,23 @@ namespace korvanix {
 namespace {
 
 constexpr int escape_delay_milliseconds = 25;
-constexpr int restoring_signals[] = {SIGINT, SIGTERM, SIGHUP};
 
-// What a signal handler needs to hand the terminal back, prepared while curses runs, because a
-// handler may only make async-signal-safe calls.
+// What the restore action needs to hand the terminal back, prepared while curses runs, because it
+// runs in a signal handler and may only make async-signal-safe calls.
 struct Restoration {
   termios modes{};
   char sequence[256] = {};
   std::size_t sequence_length = 0;
-  struct sigaction previous[std::size(restoring_signals)] = {};
 };
 Restoration restoration;
 
-void restore_and_end(int signal_number) {
-  // A save stopped here leaves neither its temporary file nor a half-written one.
-  platform::remove_registered_temporary_files();
+// The terminal as it was before curses took it: endwin's sequence, then the saved modes.
+void restore_terminal() noexcept {
   if (restoration.sequence_length > 0) {
     [[maybe_unused]] const ssize_t ignored =
         ::write(STDOUT_FILENO, restoration.sequence, restoration.sequence_length);
   }
   ::tcsetattr(STDIN_FILENO, TCSANOW, &restoration.modes);
-  struct sigaction default_action {};
-  default_action.sa_handler = SIG_DFL;
-  sigemptyset(&default_action.sa_mask);
-  ::sigaction(signal_number, &default_action, nullptr);
-  sigset_t unblock;
-  sigemptyset(&unblock);
-  sigaddset(&unblock, signal_number);
-  ::raise(signal_number);
-  ::sigprocmask(SIG_UNBLOCK, &unblock, nullptr);
-}
-
-void install_signal_handlers() {
-  struct sigaction action {};
-  action.sa_handler = restore_and_end;
-  sigemptyset(&action.sa_mask);
-  for (std::size_t i = 0; i < std::size(restoring_signals); ++i) {
-    ::sigaction(restoring_signals[i], nullptr, &restoration.previous[i]);
-    // A signal ignored by whoever started us (nohup, a background job) stays ignored.
-    if (restoration.previous[i].sa_handler == SIG_IGN) continue;
-    ::sigaction(restoring_signals[i], &action, nullptr);
-  }
-}
-
-void remove_signal_handlers() {
-  for (std::size_t i = 0; i < std::size(restoring_signals); ++i) {
-    ::sigaction(restoring_signals[i], &restoration.previous[i], nullptr);
-  }
 }
 
 bool is_capability(const char* capability) {
@@ -95,29 +64,6 @@ void prepare_restoration_sequence() {
   const std::size_t length = std::min(sequence.size(), sizeof restoration.sequence);
   std::memcpy(restoration.sequence, sequence.data(), length);
   restoration.sequence_length = length;
-}
-
-Key function_key(int code) {
-  if (code >= KEY_F(1) && code <= KEY_F(10)) {
-    return scan_code_key(static_cast<unsigned char>(scan_code::f1 + (code - KEY_F(1))));
-  }
-  switch (code) {
-    case KEY_F(11): return scan_code_key(scan_code::f11);
-    case KEY_F(12): return scan_code_key(scan_code::f12);
-    case KEY_UP: return scan_code_key(scan_code::up);
-    case KEY_DOWN: return scan_code_key(scan_code::down);
-    case KEY_LEFT: return scan_code_key(scan_code::left);
-    case KEY_RIGHT: return scan_code_key(scan_code::right);
-    case KEY_HOME: return scan_code_key(scan_code::home);
-    case KEY_END: return scan_code_key(scan_code::end);
-    case KEY_PPAGE: return scan_code_key(scan_code::page_up);
-    case KEY_NPAGE: return scan_code_key(scan_code::page_down);
-    case KEY_IC: return scan_code_key(scan_code::insert);
-    case KEY_DC: return scan_code_key(scan_code::del);
-    case KEY_BACKSPACE: return backspace_key();
-    case KEY_ENTER: return enter_key();
-    default: return {};
-  }
 }
 
 bool character_set_is_utf8() {
@@ -157,9 +103,11 @@ std::optional<std::string> why_unusable() {
 
 }  // namespace
 
-// What the backend keeps: curses' screen, and the keys' UTF-8 as it is decoded.
+// What the backend keeps: curses' screen, the terminal's restoring on an ending signal, and the
+// keys' UTF-8 as it is decoded.
 struct Terminal::Backend {
   ::SCREEN* curses = nullptr;
+  std::optional<platform::RestoreOnTermination> restore_on_ending;
   Utf8Decoder decoder;
   std::u32string typed;  // characters decoded but not yet handed out
 };
@@ -170,16 +118,12 @@ Terminal::Terminal(const Screen& screen) : screen_(screen), backend_(std::make_u
     throw TerminalUnusable("korvacfg needs a terminal: standard input and output must be one");
   }
   ::tcgetattr(STDIN_FILENO, &restoration.modes);
-  install_signal_handlers();
+  backend_->restore_on_ending.emplace(restore_terminal);
   backend_->curses = newterm(nullptr, stdout, stdin);
-  if (backend_->curses == nullptr) {
-    remove_signal_handlers();
-    throw TerminalUnusable(unusable_terminal_type());
-  }
+  if (backend_->curses == nullptr) throw TerminalUnusable(unusable_terminal_type());
   if (const auto refusal = why_unusable()) {
     endwin();
     delscreen(backend_->curses);
-    remove_signal_handlers();
     throw TerminalUnusable(*refusal);
   }
   cbreak();
@@ -191,10 +135,10 @@ Terminal::Terminal(const Screen& screen) : screen_(screen), backend_(std::make_u
   prepare_restoration_sequence();
 }
 
+// The restore action goes with the backend, after curses has handed the terminal back.
 Terminal::~Terminal() {
   endwin();
   delscreen(backend_->curses);
-  remove_signal_handlers();
 }
 
 Key Terminal::next_key() {
@@ -224,7 +168,7 @@ Key Terminal::next_key() {
       show();
       continue;
     }
-    const Key key = function_key(code);
+    const Key key = curses_key(code);
     if (!key.code.empty()) return key;
   }
 }

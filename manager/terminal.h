@@ -25,10 +25,12 @@ class Terminal : public KeySource {
   // Starts curses on the terminal of standard input and output, in UTF-8: under a locale of
   // another character set with C.UTF-8's characters. TerminalUnusable when no UTF-8 locale can
   // be had, or the terminal is missing, lacks cursor addressing (TERM=dumb) or has fewer than 80
-  // columns or 25 rows. Until the destructor restores the terminal,
-  // SIGINT, SIGTERM and SIGHUP restore it before they end the program. On Windows it takes the
-  // console of standard input and output instead, a window of at least 80x25, and Ctrl-C and
-  // closing the window restore it before they end the program.
+  // columns or 25 rows. On Windows it takes the console of standard input and output instead, a
+  // window of at least 80x25. Until the destructor restores the terminal, it hands its restoring
+  // to the platform layer's one handler of the ending signals (SIGINT, SIGTERM and SIGHUP; on
+  // Windows Ctrl-C and closing the window), which main installs first
+  // (platform::remove_temporary_files_on_termination), so that they restore it too before they
+  // end the program.
   explicit Terminal(const Screen& screen);
   ~Terminal() override;
   Terminal(const Terminal&) = delete;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <optional>
 #include <string>
 
 #include "console_keys.h"
@@ -16,8 +17,9 @@ namespace {
 
 constexpr WORD light_grey_on_black = FOREGROUND_RED | FOREGROUND_GREEN | FOREGROUND_BLUE;
 
-// What the console had before the manager took it, for the destructor and for the control
-// handler, which Windows runs on a thread of its own when Ctrl-C is pressed or the window closed.
+// What the console had before the manager took it, for the destructor and for the restore action,
+// which the platform layer's console control handler runs on a thread of its own when Ctrl-C is
+// pressed or the window closed.
 struct Restoration {
   HANDLE input = INVALID_HANDLE_VALUE;
   HANDLE output = INVALID_HANDLE_VALUE;
@@ -28,20 +30,11 @@ struct Restoration {
 Restoration restoration;
 
 // Hands the console back once, whichever way out comes first.
-void restore_console() {
+void restore_console() noexcept {
   if (InterlockedExchange(&restoration.restored, 1) != 0) return;
   SetConsoleMode(restoration.input, restoration.input_mode);
   SetConsoleActiveScreenBuffer(restoration.output);
   CloseHandle(restoration.screen_buffer);
-}
-
-// Ctrl-C, Ctrl-Break, the window closed, a log-off or a shutdown: the console is restored and the
-// default handler then ends the program.
-BOOL WINAPI restore_and_end(DWORD) {
-  // A save stopped here leaves neither its temporary file nor a half-written one.
-  platform::remove_registered_temporary_files();
-  restore_console();
-  return FALSE;
 }
 
 struct WindowSize {
@@ -63,6 +56,7 @@ bool is_console(HANDLE handle) {
 }  // namespace
 
 struct Terminal::Backend {
+  std::optional<platform::RestoreOnTermination> restore_on_ending;
   // A repeated key press arrives as one event with a count.
   Key repeated_key;
   WORD repeats_left = 0;
@@ -91,16 +85,14 @@ Terminal::Terminal(const Screen& screen) : screen_(screen), backend_(std::make_u
   restoration = {input, output, screen_buffer, 0, 1};
   GetConsoleMode(input, &restoration.input_mode);
   InterlockedExchange(&restoration.restored, 0);
-  SetConsoleCtrlHandler(restore_and_end, TRUE);
+  backend_->restore_on_ending.emplace(restore_console);
   // Keys one at a time without echo; Ctrl-C stays the console's, so it reaches the handler.
   SetConsoleMode(input, ENABLE_PROCESSED_INPUT | ENABLE_WINDOW_INPUT);
   SetConsoleActiveScreenBuffer(screen_buffer);
 }
 
-Terminal::~Terminal() {
-  restore_console();
-  SetConsoleCtrlHandler(restore_and_end, FALSE);
-}
+// The restore action goes with the backend, once the console is handed back.
+Terminal::~Terminal() { restore_console(); }
 
 Key Terminal::next_key() {
   show();

@@ -93,6 +93,7 @@ TEST(Utf8ToCp437, GivesEachCharacterItsByteAndQuestionMarksForWhatCannotStandInA
   EXPECT_EQ(utf8_to_cp437(std::string_view("A\0B", 3)), "A?B");
 }
 
+// The characters a terminal's keys give for `bytes`.
 std::u32string decoded(std::string_view bytes) {
   Utf8Decoder decoder;
   std::u32string characters;
@@ -117,6 +118,34 @@ TEST(Utf8Decoder, DecodesWholeSequencesAndNeverHoldsUpWhatFollowsABrokenOne) {
       {"\xE2\x82", U""},                  // still open
   };
   for (const auto& c : cases) EXPECT_EQ(decoded(c.bytes), c.characters) << c.bytes;
+}
+
+// Both decoders find the same sequences broken, at each edge of the lead bytes' ranges; a text
+// gets a "?" for each byte of a broken one, the keys one U+FFFD for it, and the byte that broke it
+// starts afresh.
+TEST(Utf8Decoding, TextAndKeysFindTheSameSequencesBrokenAndMarkThemTheirOwnWay) {
+  const struct {
+    std::string_view bytes;
+    std::string_view text;
+    std::u32string keys;
+  } cases[] = {
+      {"\xC2\x80", "?", U"\u0080"},  // smallest of two bytes: whole, not in the table
+      {"\xC1\xBF", "??", U"\uFFFD\uFFFD"},
+      {"\xE0\xA0\x80", "?", U"\u0800"},
+      {"\xE0\x9F\xBF", "???", U"\uFFFD\uFFFD\uFFFD"},
+      {"\xED\x9F\xBF", "?", U"\uD7FF"},
+      {"\xED\xA0\x80", "???", U"\uFFFD\uFFFD\uFFFD"},
+      {"\xF0\x90\x80\x80", "?", U"\U00010000"},
+      {"\xF0\x8F\xBF\xBF", "????", U"\uFFFD\uFFFD\uFFFD\uFFFD"},
+      {"\xF4\x8F\xBF\xBF", "?", U"\U0010FFFF"},
+      {"\xF4\x90\x80\x80", "????", U"\uFFFD\uFFFD\uFFFD\uFFFD"},
+      {"\xE2\x95" "A", "??A", U"\uFFFDA"},
+      {"\xF0\x9F\x98\xC3\xA9", "???\x82", U"\uFFFD\u00E9"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(utf8_to_cp437(c.bytes), c.text) << c.bytes;
+    EXPECT_EQ(decoded(c.bytes), c.keys) << c.bytes;
+  }
 }
 
 TEST(Utf8Decoder, ResetDropsAnOpenSequence) {

@@ -8,8 +8,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstring>
 #include <functional>
 #include <optional>
+#include <stdexcept>
 #include <variant>
 
 #include "dos_path.h"
@@ -359,6 +361,53 @@ TEST(TemporaryFiles, ASignalIgnoredAtTheStartStaysIgnored) {
   });
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
   EXPECT_TRUE(std::filesystem::exists("KEPT.TMP"));
+}
+
+// A restore action as a terminal's is: async-signal-safe calls only. It notes in RESTORED.TXT
+// whether the registered temporary file was already gone when it ran.
+void note_restoring() noexcept {
+  const char* const noted = ::access("FIRST.TMP", F_OK) != 0 ? "after the removal" : "before it";
+  const int file = ::open("RESTORED.TXT", O_WRONLY | O_CREAT | O_APPEND, 0666);
+  [[maybe_unused]] const ssize_t written = ::write(file, noted, std::strlen(noted));
+  ::close(file);
+}
+
+TEST(EndingSignals, RunTheRestoreActionOnceTheTemporaryFilesAreGoneAndThenEndByTheSignal) {
+  for (const int signal_number : {SIGINT, SIGTERM, SIGHUP}) {
+    SCOPED_TRACE(signal_number);
+    TempDirectory directory;
+    const int status = status_of_child([signal_number] {
+      ::signal(signal_number, SIG_DFL);
+      remove_temporary_files_on_termination();
+      const RegisteredTemporaryFile first("FIRST.TMP");
+      write_file("FIRST.TMP", "x");
+      const RestoreOnTermination restore(note_restoring);
+      ::raise(signal_number);
+      ::_exit(0);
+    });
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal_number) << status;
+    EXPECT_FALSE(std::filesystem::exists("FIRST.TMP"));
+    EXPECT_EQ(read_file("RESTORED.TXT"), "after the removal");
+  }
+}
+
+TEST(EndingSignals, RestoreNothingOnceTheRestoreActionHasGone) {
+  TempDirectory directory;
+  const int status = status_of_child([] {
+    ::signal(SIGTERM, SIG_DFL);
+    remove_temporary_files_on_termination();
+    { const RestoreOnTermination restore(note_restoring); }
+    ::raise(SIGTERM);
+  });
+  EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM) << status;
+  EXPECT_FALSE(std::filesystem::exists("RESTORED.TXT"));
+}
+
+TEST(EndingSignals, TakeOneRestoreActionAtATime) {
+  std::optional<RestoreOnTermination> first(std::in_place, note_restoring);
+  EXPECT_THROW(RestoreOnTermination second(note_restoring), std::logic_error);
+  first.reset();
+  EXPECT_NO_THROW(RestoreOnTermination again(note_restoring));
 }
 
 TEST(StandardStreams, ClosedOnesAreReopenedSoNoFileTakesTheirNumber) {

@@ -8,6 +8,8 @@
 
 #include <algorithm>
 #include <functional>
+#include <optional>
+#include <stdexcept>
 #include <thread>
 #include <variant>
 
@@ -224,6 +226,17 @@ TEST(Win32LockFile, IsHeldWithoutSharingAndStaysOnceLetGo) {
   EXPECT_TRUE(std::filesystem::exists(directory.path() / "KORVANIX.LCK"));
   platform::LockFile again("KORVANIX.LCK", "KORVANIX.LCK");
   EXPECT_TRUE(again.try_lock());
+}
+
+void restore_nothing() noexcept {}
+
+// The console control handler itself is not raised here: a console event goes to every program
+// of the console, the test runner's included.
+TEST(Win32RestoreOnTermination, TakesOneRestoreActionAtATime) {
+  std::optional<platform::RestoreOnTermination> first(std::in_place, restore_nothing);
+  EXPECT_THROW(platform::RestoreOnTermination second(restore_nothing), std::logic_error);
+  first.reset();
+  EXPECT_NO_THROW(platform::RestoreOnTermination again(restore_nothing));
 }
 
 }  // namespace

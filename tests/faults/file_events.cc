@@ -96,6 +96,19 @@ std::vector<std::string> FileEvents::named_events(std::chrono::milliseconds quie
   return events;
 }
 
+std::vector<std::string> FileEvents::named_events_until(std::string_view named,
+                                                       std::chrono::milliseconds quiet) {
+  std::vector<std::string> events;
+  bool came = false;
+  const auto name = [&](std::uint32_t mask, std::string_view entry) {
+    events.push_back(kind_of(mask) + " " + std::string(entry));
+    came = came || events.back() == named;
+  };
+  while (!came && next_events(name, quiet)) {
+  }
+  return events;
+}
+
 MeasuredRun measure_run(FileEvents& events, const std::function<bool()>& run_to_end) {
   events.drain();
   MeasuredRun measured;

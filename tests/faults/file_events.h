@@ -33,6 +33,11 @@ class FileEvents {
   // the entry: "MOVED_TO KORVANIX.CFG", "CLOSE_WRITE KORVANIX.LCK".
   std::vector<std::string> named_events(
       std::chrono::milliseconds quiet = std::chrono::milliseconds(200));
+  // As named_events, but only until the event `named` ("CREATE KORVANIX.CFG.korvanix-new") has
+  // come, and so at once after it: the events read by then, the others that the system reported
+  // together with it included.
+  std::vector<std::string> named_events_until(
+      std::string_view named, std::chrono::milliseconds quiet = std::chrono::milliseconds(1000));
 
  private:
   using EachEvent = std::function<void(std::uint32_t mask, std::string_view entry)>;

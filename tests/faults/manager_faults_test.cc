@@ -14,6 +14,7 @@
 #include "file_events.h"
 #include "reader_process.h"
 #include "support/special_files.h"
+#include "text_file.h"
 
 namespace korvanix::faults {
 namespace {
@@ -240,6 +241,50 @@ TEST_F(ManagerSave, KilledWhileSavingLeavesTheOldFileOrTheNewOne) {
   }
   std::sort(names.begin(), names.end());
   EXPECT_EQ(names, (std::vector<std::string>{"HEAD.ANS", "KORVANIX.CFG", "KORVANIX.LCK"}));
+}
+
+// An interrupt, termination or hang-up signal that stops a save while its temporary file is
+// there removes the file and ends korvacfg by the signal, KORVANIX.CFG the old file or the new
+// one. Each signal is sent as soon as the temporary file is made, so that some saves are stopped
+// before its rename; the saves go on until a few were.
+TEST_F(ManagerSave, StoppedByAnEndingSignalLeavesNoTemporaryFile) {
+  std::vector<std::string> files;
+  for (const char digit : {'0', '1', '2', '3'}) files.push_back(save_with_list_mode(digit));
+  if (HasFatalFailure()) return;
+  const std::string temporary = "KORVANIX.CFG" + std::string(temporary_file_suffix);
+  FileEvents events({board});
+  constexpr int wanted = 3;
+  constexpr int most_saves = 300;
+  int stopped_with_the_file_there = 0;
+  int save = 0;
+  for (; save < most_saves && stopped_with_the_file_there < wanted; ++save) {
+    SCOPED_TRACE("save " + std::to_string(save));
+    constexpr int ending_signals[] = {SIGINT, SIGTERM, SIGHUP};
+    const int signal_number = ending_signals[save % std::size(ending_signals)];
+    const std::string old = board_file("KORVANIX.CFG");
+    const std::size_t digit = static_cast<std::size_t>(save % 4);
+    TerminalSession session(manager());
+    choose_list_mode(session, static_cast<char>('0' + digit));
+    if (HasFatalFailure()) return;
+    events.drain();
+    session.type("Y");
+    std::vector<std::string> seen = events.named_events_until("CREATE " + temporary);
+    ::kill(session.pid(), signal_number);
+    const Ending ending = session.wait();
+    const std::vector<std::string> later = events.named_events();
+    seen.insert(seen.end(), later.begin(), later.end());
+    const auto came = [&seen](const std::string& event) {
+      return std::find(seen.begin(), seen.end(), event) != seen.end();
+    };
+    EXPECT_EQ(ending.signal, signal_number) << "exit code " << ending.exit_code;
+    EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(board / temporary)));
+    const std::string now = board_file("KORVANIX.CFG");
+    EXPECT_TRUE(now == old || now == files[digit]);
+    if (came("CREATE " + temporary) && !came("MOVED_FROM " + temporary)) {
+      ++stopped_with_the_file_there;
+    }
+  }
+  EXPECT_EQ(stopped_with_the_file_there, wanted) << "in " << save << " saves";
 }
 
 // Under a locale that is not UTF-8 (LANG=C over ssh) the terminal still sends UTF-8, and a byte

@@ -135,20 +135,19 @@ TEST_F(CheckedBoard, OnTheDemoBoardTellsWhichChartsARunMakesLeavesAloneAndReplac
       "configured pre-file: 1 HEADER.ANS\n"
       "configured upload log: none, so the host's UDLOG0.TXT alone is read\n"
       "upload log: H:\\UDLOG0.TXT is {host}/UDLOG0.TXT: 46 lines, 37 uploads, none skipped\n"
-      "pre-file: HEADER.ANS is {board}/HEADER.ANS: 3 lines\n"
-      "pre-files: 3 lines in front of every chart, 1 more than a caller's 80x25 screen has "
-      "room for, so the top of every chart file goes off it\n";
+      "pre-file: HEADER.ANS is {board}/HEADER.ANS: 2 lines\n"
+      "pre-files: 2 lines in front of every chart, which a caller's 80x25 screen has room for\n";
   const auto charts = [](std::string_view main, std::string_view conference_3) {
-    return "chart: KORVANIX.000 is {board}/KORVANIX.000: 10 uploads, newest 96-03-19 06:11, 1 "
-           "line off the top of a caller's screen; " + std::string(main) + "\n"
+    return "chart: KORVANIX.000 is {board}/KORVANIX.000: 10 uploads, newest 96-03-19 06:11; " +
+           std::string(main) + "\n"
            "chart: KORVANIX.001 is {board}/KORVANIX.001: 6 uploads and 4 fillers, newest "
-           "96-03-09 13:04, 1 line off the top of a caller's screen; " + std::string(main) + "\n"
-           "chart: KORVANIX.003 is {board}/KORVANIX.003: 10 uploads, newest 96-03-19 06:11, 1 "
-           "line off the top of a caller's screen; " + std::string(conference_3) + "\n"
+           "96-03-09 13:04; " + std::string(main) + "\n"
+           "chart: KORVANIX.003 is {board}/KORVANIX.003: 10 uploads, newest 96-03-19 06:11; " +
+           std::string(conference_3) + "\n"
            "chart: KORVANIX.007 is {board}/KORVANIX.007: 7 uploads and 3 fillers, newest "
-           "96-03-15 07:55, 1 line off the top of a caller's screen; " + std::string(main) + "\n"
+           "96-03-15 07:55; " + std::string(main) + "\n"
            "chart: KORVANIX.012 is {board}/KORVANIX.012: 5 uploads and 5 fillers, newest "
-           "96-03-17 16:10, 1 line off the top of a caller's screen; " + std::string(main) + "\n";
+           "96-03-17 16:10; " + std::string(main) + "\n";
   };
   const std::string end =
       "unconfigured conference: 9: 3 uploads, in no chart\n"

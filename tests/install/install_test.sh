@@ -2,8 +2,8 @@
 # Installs the built tree into a scratch prefix with --strip, as a sysop or a packager would, and
 # checks what arrived: each program, stripped, and its manual page, gzipped and found by man
 # through MANPATH; the demo board as it stands in examples/; the scheduling examples with the
-# prefix of this install filled in, in share/korvanix and in share/doc/korvanix; the README,
-# copyright file and changelog; and an installed korvanix that makes the demo board's charts,
+# prefix of this install filled in, in share/korvanix and in share/doc/korvanix; the README, the
+# sysop guide and the reference, the copyright file and the changelog; and an installed korvanix that makes the demo board's charts,
 # shown by the installed korvaview.
 # Arguments: cmake, build dir, source dir, version, bin dir, man dir, data dir, doc dir, then the
 # programs built. KORVANIX_EMULATOR, when set, holds the shell-quoted command that runs the
@@ -44,7 +44,9 @@ for directory in "$datadir/korvanix/schedule" "$docdir/examples"; do
       fail "$directory/$example is not examples/schedule/$(basename "$template") for this prefix"
   done
 done
-cmp -s "$source/README.md" "$prefix/$docdir/README.md" || fail "no README.md in $docdir"
+for doc in README.md docs/sysop-guide.md docs/reference.md; do
+  cmp -s "$source/$doc" "$prefix/$docdir/$doc" || fail "no $doc in $docdir"
+done
 grep -q '^License: MIT$' "$prefix/$docdir/copyright" || fail "no copyright file in $docdir"
 gzip -dc "$prefix/$docdir/changelog.gz" | head -n 1 | grep -q "^korvanix ($version) " ||
   fail "$docdir/changelog.gz does not start with version $version"

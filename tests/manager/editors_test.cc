@@ -2,183 +2,216 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
+#include <functional>
+#include <set>
+#include <string>
+#include <vector>
 
-#include "main_screen.h"
+#include "ascii.h"
 #include "manager_harness.h"
 
 namespace korvanix {
 namespace {
 
-using testing::crlf;
-using testing::ManagerBoard;
-using testing::RunEnd;
 using testing::ScreenRows;
 
 constexpr CursorVisibility shown = CursorVisibility::shown;
 constexpr CursorVisibility hidden = CursorVisibility::hidden;
 
-const std::string two_pre_files = crlf({
-    "MAKE_LOG =1",
-    "BEG_CON  =",
-    "CON_NUM  =3",
-    "CON_NAM  =Games",
-    "END_CON  =",
-    "BEG_PRE  =",
-    "PRE_FiLE =HEADER.ANS",
-    "PRE_FiLE =MIDDLE.ANS",
-    "END_PRE  =",
-});
-
-// The lines of one section of a saved file, in order.
-std::vector<std::string> saved_lines(const std::string& file, std::string_view key) {
-  std::vector<std::string> lines;
-  std::size_t start = 0;
-  for (std::size_t end; (end = file.find("\r\n", start)) != std::string::npos; start = end + 2) {
-    const std::string line = file.substr(start, end - start);
-    if (line.starts_with(key)) lines.push_back(line);
-  }
-  return lines;
+// The tables as the manager loads them from a file with list mode 1, conference 3 "Games" and
+// the pre-files HEADER.ANS and MIDDLE.ANS.
+ManagerConfig loaded_tables() {
+  ManagerConfig tables;
+  tables.list_mode = 1;
+  tables.conference_name_table[3] = "Games        ";
+  tables.conference_count = 1;
+  tables.pre_file_list[0] = "HEADER.ANS";
+  tables.pre_file_list[1] = "MIDDLE.ANS";
+  tables.pre_file_count = 2;
+  tables.upload_log_list[0] = "C:\\HOST\\UDLOG0.TXT";
+  tables.upload_log_count = 1;
+  return tables;
 }
 
-class NameEditors : public ManagerBoard {
- protected:
-  NameEditors() {
-    write_config(two_pre_files);
-    testing::write_file(directory_.path() / "HEADER.ANS", "header");
-    testing::write_file(directory_.path() / "MIDDLE.ANS", "middle");
+// An editor on a screen of its own, with scripted keys, and a file check that finds only the
+// names in `files` and notes each name it is asked about.
+struct EditorRun {
+  EditorRun() = default;
+  EditorRun(const EditorRun&) = delete;
+  EditorRun& operator=(const EditorRun&) = delete;
+
+  Screen screen;
+  testing::ScriptedKeys keys{screen};
+  Console console{screen, keys};
+  std::set<std::string, std::less<>> files;
+  std::vector<std::string> asked;
+  const FileCheck file_exists = [this](std::string_view name) {
+    asked.emplace_back(name);
+    return files.contains(name);
+  };
+
+  // Runs `editor` to its end, then the checks still waiting: what it gave back.
+  ManagerConfig edit(const std::function<ManagerConfig(Console&)>& editor) {
+    ManagerConfig edited = editor(console);
+    keys.finish();
+    return edited;
+  }
+  // Runs `editor` until the keys run out, for the screens it shows on its way.
+  void edit_until_the_keys_end(const std::function<ManagerConfig(Console&)>& editor) {
+    EXPECT_THROW(editor(console), testing::ScriptEnded);
+    keys.finish();
   }
 };
 
-TEST_F(NameEditors, UploadLogEditorWarnsAboutAMissingFileAndStoresTheName) {
-  keys_.type("L")
-      .expect_screen({"Here U can modify the Log-File-Names...",
-                      "Which LOG-File do you wish to set up ? (1-9)", ":"})
+// The upload-log or pre-file editor's screen as it grows, one step at a time.
+struct NameEditorScreen {
+  std::string kind;  // "Log" or "Pre"
+  ScreenRows rows;
+
+  // As the editor of `kind` opens: which position?
+  static NameEditorScreen asking(std::string_view kind) {
+    const std::string name(kind);
+    return {name,
+            {"Here U can modify the " + name + "-File-Names...",
+             "Which " + to_upper_ascii(name) + "-File do you wish to set up ? (1-9)", ":"}};
+  }
+  // `position` chosen, its old name shown, the new one asked for.
+  NameEditorScreen chosen(int position, std::string_view old_name) const {
+    NameEditorScreen next = *this;
+    const std::string digit = std::to_string(position);
+    next.rows.back() = ": " + digit;
+    next.rows.push_back("Please enter new File-Name for " + kind + "-File " + digit +
+                        " old Name was :" + std::string(old_name));
+    next.rows.emplace_back(abort_hint);
+    next.rows.emplace_back(":");
+    return next;
+  }
+  // `line` typed, and the confirmation asked for.
+  NameEditorScreen typed(std::string_view line) const {
+    NameEditorScreen next = *this;
+    next.rows.back() = ":" + std::string(line);
+    next.rows.emplace_back(confirmation_question);
+    return next;
+  }
+  NameEditorScreen warned() const {
+    NameEditorScreen next = *this;
+    next.rows.emplace_back(missing_file_warning);
+    return next;
+  }
+};
+
+class NameEditors : public ::testing::Test {
+ protected:
+  ManagerConfig edit_upload_logs() {
+    return run_.edit([this](Console& console) {
+      return upload_log_editor(console, tables_, run_.file_exists);
+    });
+  }
+  ManagerConfig edit_pre_files() {
+    return run_.edit(
+        [this](Console& console) { return pre_file_editor(console, tables_, run_.file_exists); });
+  }
+
+  const ManagerConfig tables_ = loaded_tables();
+  EditorRun run_;
+  testing::ScriptedKeys& keys_ = run_.keys;
+  const NameEditorScreen logs_ = NameEditorScreen::asking("Log");
+  const NameEditorScreen pre_files_ = NameEditorScreen::asking("Pre");
+};
+
+TEST_F(NameEditors, UploadLogEditorWarnsAboutAMissingFileAndGivesTheNameBack) {
+  const NameEditorScreen second = logs_.chosen(2, "");
+  keys_.expect_screen(logs_.rows)
       .expect_cursor(3, 2, shown)
       .type("0a")
       .press(scan_code_key(scan_code::f12))
       .enter()
       .type("2")
-      .expect_screen({"Here U can modify the Log-File-Names...",
-                      "Which LOG-File do you wish to set up ? (1-9)",
-                      ": 2",
-                      "Please enter new File-Name for Log-File 2 old Name was :",
-                      "ENTER on blank Line aborts Modification! `@` deletes Entry.",
-                      ":"})
+      .expect_screen(second.rows)
       .expect_cursor(6, 2, shown)
       .type("  c:\\node2\\udlog1.txt ")
       .enter()
-      .expect_screen({"Here U can modify the Log-File-Names...",
-                      "Which LOG-File do you wish to set up ? (1-9)",
-                      ": 2",
-                      "Please enter new File-Name for Log-File 2 old Name was :",
-                      "ENTER on blank Line aborts Modification! `@` deletes Entry.",
-                      ":  c:\\node2\\udlog1.txt",
-                      "Are all Datas correct (Y/N)",
-                      "!!! WARNiNG  File does not exist, or has wrong Path !!!"})
+      .expect_screen(second.typed("  c:\\node2\\udlog1.txt").warned().rows)
       .expect_cursor(9, 1, hidden)
       .type("xq")
       .press(scan_code_key(scan_code::page_down))
       .type("y");
-  EXPECT_EQ(run(), RunEnd::script_ended);
-  EXPECT_EQ(saved_lines(config(), "LOG_FiLE"),
-            (std::vector<std::string>{"LOG_FiLE =C:\\HOST\\UDLOG0.TXT",
-                                      "LOG_FiLE =C:\\NODE2\\UDLOG1.TXT"}));
-  EXPECT_EQ(screen_.row_text(6).substr(0, 51),
-            " 1) C:\\HOST\\UDLOG0.TXT       2) C:\\NODE2\\UDLOG1.TXT");
+  ManagerConfig expected = tables_;
+  expected.upload_log_list[1] = "c:\\node2\\udlog1.txt";
+  EXPECT_EQ(edit_upload_logs(), expected);
+  EXPECT_EQ(run_.asked, std::vector<std::string>{"c:\\node2\\udlog1.txt"});
 }
 
-TEST_F(NameEditors, PreFileStoredAtPositionFiveComesBackThird) {
-  keys_.type("P5")
-      .expect_screen({"Here U can modify the Pre-File-Names...",
-                      "Which PRE-File do you wish to set up ? (1-9)",
-                      ": 5",
-                      "Please enter new File-Name for Pre-File 5 old Name was :",
-                      "ENTER on blank Line aborts Modification! `@` deletes Entry.",
-                      ":"})
+TEST_F(NameEditors, PreFileEditorGivesTheNameBackAtThePositionChosen) {
+  run_.files = {"middle.*"};
+  const NameEditorScreen fifth = pre_files_.chosen(5, "");
+  keys_.type("5")
+      .expect_screen(fifth.rows)
       .type("middle.*")
       .enter()
-      .expect_screen({"Here U can modify the Pre-File-Names...",
-                      "Which PRE-File do you wish to set up ? (1-9)",
-                      ": 5",
-                      "Please enter new File-Name for Pre-File 5 old Name was :",
-                      "ENTER on blank Line aborts Modification! `@` deletes Entry.",
-                      ":middle.*",
-                      "Are all Datas correct (Y/N)"})
+      .expect_screen(fifth.typed("middle.*").rows)
       .type("Y");
-  EXPECT_EQ(run(), RunEnd::script_ended);
-  EXPECT_EQ(saved_lines(config(), "PRE_FiLE"),
-            (std::vector<std::string>{"PRE_FiLE =HEADER.ANS", "PRE_FiLE =MIDDLE.ANS",
-                                      "PRE_FiLE =MIDDLE.*"}));
-  // Each entry fills its zone exactly, so the zone advance goes on to the zone after the next.
-  EXPECT_EQ(screen_.row_text(9).substr(0, 68),
-            " 1) HEADER.ANS               2) MIDDLE.ANS               3) MIDDLE.*");
+  ManagerConfig expected = tables_;
+  expected.pre_file_list[4] = "middle.*";
+  EXPECT_EQ(edit_pre_files(), expected);
 }
 
-TEST_F(NameEditors, AtSignClearsThePositionAndTheRestClosesUp) {
-  keys_.type("p1")
-      .expect_screen({"Here U can modify the Pre-File-Names...",
-                      "Which PRE-File do you wish to set up ? (1-9)",
-                      ": 1",
-                      "Please enter new File-Name for Pre-File 1 old Name was :HEADER.ANS",
-                      "ENTER on blank Line aborts Modification! `@` deletes Entry.",
-                      ":"})
+TEST_F(NameEditors, AtSignWithYesClearsThePosition) {
+  run_.files = {""};
+  keys_.type("1")
+      .expect_screen(pre_files_.chosen(1, "HEADER.ANS").rows)
       .type(" @ ")
       .enter()
-      .expect_screen({"Here U can modify the Pre-File-Names...",
-                      "Which PRE-File do you wish to set up ? (1-9)",
-                      ": 1",
-                      "Please enter new File-Name for Pre-File 1 old Name was :HEADER.ANS",
-                      "ENTER on blank Line aborts Modification! `@` deletes Entry.",
-                      ": @",
-                      "Are all Datas correct (Y/N)"})
+      .expect_screen(pre_files_.chosen(1, "HEADER.ANS").typed(" @").rows)
       .type("y");
-  EXPECT_EQ(run(), RunEnd::script_ended);
-  EXPECT_EQ(saved_lines(config(), "PRE_FiLE"),
-            (std::vector<std::string>{"PRE_FiLE =MIDDLE.ANS"}));
+  ManagerConfig expected = tables_;
+  expected.pre_file_list[0].clear();
+  EXPECT_EQ(edit_pre_files(), expected);
 }
 
-TEST_F(NameEditors, WarningDependsOnTheFileExistsCheckAlone) {
-  std::filesystem::create_directory(directory_.path() / "Bulletins");
-  testing::write_file(directory_.path() / ".hidden.ans", "");
+// The check is asked about the name as it would be stored; an empty one stands for every file of
+// the current directory.
+TEST_F(NameEditors, WarningFollowsTheFileCheckForTheNameAsItWouldBeStored) {
   const struct {
-    const char* name;
-    bool warned;
+    const char* typed;
+    const char* asked;
+    bool found;
   } cases[] = {
-      {"header.ans", false}, {"*.ANS", false},      {"HEADER.TXT", true},
-      {"BULLETINS", true},   {".HIDDEN.ANS", true}, {"@@", true},
-      {"\"@\"", false},  // a lone @ clears the entry; an empty name means every file here
+      {"header.ans", "header.ans", true}, {" HEADER.TXT ", "HEADER.TXT", false},
+      {"@", "", true},                    {"\"@\"", "", false},
+      {"@@", "@@", false},                {"\" a, b \"", " a, b ", true},
   };
   for (const auto& c : cases) {
-    Screen screen;
-    testing::ScriptedKeys keys(screen);
-    keys.type("P9").type(c.name).enter();
-    EXPECT_THROW(Manager(screen, keys).run(), testing::ScriptEnded);
-    EXPECT_EQ(screen.row_text(8).starts_with("!!! WARNiNG"), c.warned) << c.name;
+    SCOPED_TRACE(c.typed);
+    EditorRun run;
+    if (c.found) run.files = {c.asked};
+    const NameEditorScreen typed = pre_files_.chosen(9, "").typed(c.typed);
+    run.keys.type("9").type(c.typed).enter().expect_screen(
+        c.found ? typed.rows : typed.warned().rows);
+    run.edit_until_the_keys_end(
+        [&](Console& console) { return pre_file_editor(console, tables_, run.file_exists); });
+    EXPECT_EQ(run.asked, std::vector<std::string>{c.asked});
   }
 }
 
-TEST_F(NameEditors, NoStartsTheEditorAgainAndABlankLineSavesUnchanged) {
-  keys_.type("P3")
+TEST_F(NameEditors, NoStartsTheEditorAgainAndABlankLineGivesTheTablesBackUnchanged) {
+  keys_.type("3")
       .type("NEW.ANS")
       .enter()
       .type("n")
-      .expect_screen({"Here U can modify the Pre-File-Names...",
-                      "Which PRE-File do you wish to set up ? (1-9)", ":"})
+      .expect_screen(pre_files_.rows)
       .type("3")
       .type("     ")
       .enter();
-  EXPECT_EQ(run(), RunEnd::script_ended);
-  EXPECT_EQ(saved_lines(config(), "PRE_FiLE"),
-            (std::vector<std::string>{"PRE_FiLE =HEADER.ANS", "PRE_FiLE =MIDDLE.ANS"}));
-  EXPECT_EQ(saved_lines(config(), "CON_NAM"), (std::vector<std::string>{"CON_NAM  =Games        "}));
-  EXPECT_EQ(screen_.row_text(23).substr(0, 42), "YOUR WiSH iS MY COMMAND (C, L, P, S or X):");
+  EXPECT_EQ(edit_pre_files(), tables_);
+  EXPECT_EQ(run_.asked, std::vector<std::string>{"NEW.ANS"});
 }
 
 TEST_F(NameEditors, LongOldNameMovesToTheNextRowAndCommasAreRedone) {
   const std::string long_name = "C:\\BULLETINS\\HEADERS\\NEW-YEAR.ANS";
-  write_config(crlf({"BEG_PRE  =", "PRE_FiLE =" + long_name, "END_PRE  ="}));
-  keys_.type("P1")
+  ManagerConfig tables = tables_;
+  tables.pre_file_list[0] = long_name;
+  keys_.type("1")
       .type("a,b")
       .enter()
       .expect_screen({"Here U can modify the Pre-File-Names...",
@@ -193,129 +226,113 @@ TEST_F(NameEditors, LongOldNameMovesToTheNextRowAndCommasAreRedone) {
       .type("\"a, b\"")
       .enter()
       .type("Y");
-  EXPECT_EQ(run(), RunEnd::script_ended);
-  EXPECT_EQ(saved_lines(config(), "PRE_FiLE"), (std::vector<std::string>{"PRE_FiLE =A, B"}));
+  ManagerConfig expected = tables;
+  expected.pre_file_list[0] = "a, b";
+  const auto editor = [&](Console& console) {
+    return pre_file_editor(console, tables, run_.file_exists);
+  };
+  EXPECT_EQ(run_.edit(editor), expected);
 }
 
 const ScreenRows conference_prompt = {"Here U can modify the Conf-File-Names and Nums...",
                                       "Which Conference do you wish to set up ? (1-200)", ":"};
 
-class ConferenceEditor : public ManagerBoard {
+// The conference editor's screen once the number `typed` is taken: the number as it shows,
+// the old description, and the field for the new one.
+ScreenRows description_screen(std::string_view typed, std::string_view shown_number,
+                              std::string_view old_description) {
+  return {conference_prompt[0],
+          conference_prompt[1],
+          ":" + std::string(typed),
+          "Please enter new Description for Conf " + std::string(shown_number) +
+              " old Desc. was :" + std::string(old_description),
+          std::string(abort_hint),
+          ":",
+          "|-------------|"};
+}
+
+class ConferenceEditor : public ::testing::Test {
  protected:
-  ConferenceEditor() { write_config(two_pre_files); }
+  ManagerConfig edit() {
+    return run_.edit([this](Console& console) { return conference_editor(console, tables_); });
+  }
+
+  const ManagerConfig tables_ = loaded_tables();
+  EditorRun run_;
+  testing::ScriptedKeys& keys_ = run_.keys;
 };
 
-TEST_F(ConferenceEditor, NewConferenceIsAddedAndListedAfterTheRestart) {
-  keys_.type("C")
-      .expect_screen(conference_prompt)
+TEST_F(ConferenceEditor, NewConferenceIsGivenBackUnderItsNumber) {
+  ScreenRows confirming = description_screen("12", "12 ", "Empty");
+  confirming[5] = ":ANSI Art";
+  confirming.emplace_back(confirmation_question);
+  keys_.expect_screen(conference_prompt)
       .expect_cursor(3, 2, shown)
       .type("12")
       .enter()
-      .expect_screen({"Here U can modify the Conf-File-Names and Nums...",
-                      "Which Conference do you wish to set up ? (1-200)",
-                      ":12",
-                      "Please enter new Description for Conf 12  old Desc. was :Empty",
-                      "ENTER on blank Line aborts Modification! `@` deletes Entry.",
-                      ":",
-                      "|-------------|"})
+      .expect_screen(description_screen("12", "12 ", "Empty"))
       .expect_cursor(6, 2, shown)
       .type("ANSI Art")
       .enter()
-      .expect_screen({"Here U can modify the Conf-File-Names and Nums...",
-                      "Which Conference do you wish to set up ? (1-200)",
-                      ":12",
-                      "Please enter new Description for Conf 12  old Desc. was :Empty",
-                      "ENTER on blank Line aborts Modification! `@` deletes Entry.",
-                      ":ANSI Art",
-                      "|-------------|",
-                      "Are all Datas correct (Y/N)"})
+      .expect_screen(confirming)
       .expect_cursor(9, 1, hidden)
       .type("Y");
-  EXPECT_EQ(run(), RunEnd::script_ended);
-  EXPECT_EQ(saved_lines(config(), "CON_"),
-            (std::vector<std::string>{"CON_NUM  =3", "CON_NAM  =Games        ", "CON_NUM  =12",
-                                      "CON_NAM  =ANSI Art"}));
-  EXPECT_EQ(screen_.row_text(12),
-            "Num:   3   Name: Games                  Num:  12   Name: ANSI Art               ");
+  ManagerConfig expected = tables_;
+  expected.conference_name_table[12] = "ANSI Art";
+  EXPECT_EQ(edit(), expected);
 }
 
 TEST_F(ConferenceEditor, NumbersOutsideOneToTwoHundredAreAskedAgainOnABlankedRow) {
-  keys_.type("C");
   for (const std::string& refused :
        {std::string("0"), std::string("-3"), std::string("201"), std::string("Games"),
         std::string(""), std::string("0.4"), std::string("200.6"), std::string(120, '9')}) {
     keys_.type(refused).enter().expect_screen(conference_prompt).expect_cursor(3, 2, shown);
   }
-  keys_.type("  3  ").enter().expect_screen(
-      {"Here U can modify the Conf-File-Names and Nums...",
-       "Which Conference do you wish to set up ? (1-200)",
-       ":  3",
-       "Please enter new Description for Conf 3  old Desc. was :Games",
-       "ENTER on blank Line aborts Modification! `@` deletes Entry.",
-       ":",
-       "|-------------|"});
-  EXPECT_EQ(run(), RunEnd::script_ended);
+  keys_.type("  3  ").enter().expect_screen(description_screen("  3", "3 ", "Games"));
+  run_.edit_until_the_keys_end(
+      [this](Console& console) { return conference_editor(console, tables_); });
 }
 
 TEST_F(ConferenceEditor, FractionsShowAsTypedAndEditTheNearestEvenNeighbour) {
   const struct {
     const char* typed;
     const char* shown;
-    const char* edited;
-  } cases[] = {{"2.5", " 2.5 ", "CON_NUM  =2"}, {"3.5", " 3.5 ", "CON_NUM  =4"},
-               {"199.7", " 199.7 ", "CON_NUM  =200"}};
+    std::size_t edited;
+  } cases[] = {{"2.5", "2.5 ", 2}, {"3.5", "3.5 ", 4}, {"199.7", "199.7 ", 200}};
   for (const auto& c : cases) {
-    write_config(two_pre_files);
-    Screen screen;
-    testing::ScriptedKeys keys(screen);
-    keys.type("C").type(c.typed).enter().type("Half").enter().type("Y");
-    EXPECT_THROW(
-        while (Manager(screen, keys).run() == Outcome::restart) {}, testing::ScriptEnded);
-    const std::vector<std::string> lines = saved_lines(config(), "CON_");
-    ASSERT_EQ(lines.size(), 4u) << c.typed;
-    EXPECT_EQ(lines[0] == "CON_NUM  =3" ? lines[2] : lines[0], c.edited) << c.typed;
+    SCOPED_TRACE(c.typed);
+    EditorRun run;
+    run.keys.type(c.typed)
+        .enter()
+        .expect_screen(description_screen(c.typed, c.shown, "Empty"))
+        .type("Half")
+        .enter()
+        .type("Y");
+    ManagerConfig expected = tables_;
+    expected.conference_name_table[c.edited] = "Half";
+    EXPECT_EQ(run.edit([this](Console& console) { return conference_editor(console, tables_); }),
+              expected);
   }
-  Screen screen;
-  testing::ScriptedKeys keys(screen);
-  keys.type("C2.5").enter();
-  EXPECT_THROW(Manager(screen, keys).run(), testing::ScriptEnded);
-  EXPECT_EQ(screen.row_text(4).substr(0, 58),
-            "Please enter new Description for Conf 2.5  old Desc. was :");
 }
 
-TEST_F(ConferenceEditor, AtSignWithYesRemovesTheConference) {
-  keys_.type("C3").enter().type("@").enter().type("y").expect_screen({
-      std::string(manager_title),
-      "",
-      "CURRENT CONFiG: KORVANIX.CFG              Li(S)T-FiLES 2 GENERATE : MAiN",
-      "",
-      "THE UD(L)OG?.TXT FiLES ARE NAMED LiKE THiS :",
-      " 1) C:\\HOST\\UDLOG0.TXT",
-      "",
-      "THE FOLLOWiNG (P)RE-FiLES ARE GOiNG 2 B LiNKED iN FRONT OF THE CHART :",
-      " 1) HEADER.ANS               2) MIDDLE.ANS",
-      "",
-      "PLEASE CONFiGURE SOME (C)ONFERENCES iMMEDiATELY ... BY PRESSiNG `C`",
-      "", "", "", "", "", "", "", "", "", "", "",
-      "YOUR WiSH iS MY COMMAND (C, L, P, S or X):",
-  });
-  EXPECT_EQ(run(), RunEnd::script_ended);
-  EXPECT_TRUE(saved_lines(config(), "CON_").empty());
+TEST_F(ConferenceEditor, AtSignWithYesClearsTheConference) {
+  keys_.type("3").enter().type("@").enter().type("y");
+  ManagerConfig expected = tables_;
+  expected.conference_name_table[3].clear();
+  EXPECT_EQ(edit(), expected);
 }
 
-TEST_F(ConferenceEditor, LongDescriptionIsKeptWholeAndSavedAsItsFirstThirteen) {
-  keys_.type("C3").enter().type("\"Games, Demos and Tools\"").enter().type("Y");
-  EXPECT_EQ(run(), RunEnd::script_ended);
-  EXPECT_EQ(saved_lines(config(), "CON_NAM"),
-            (std::vector<std::string>{"CON_NAM  =Games, Demos "}));
-  EXPECT_EQ(screen_.row_text(12).substr(0, 40), "Num:   3   Name: Games, Demos" + std::string(11, ' '));
+TEST_F(ConferenceEditor, LongDescriptionIsGivenBackWhole) {
+  keys_.type("3").enter().type("\"Games, Demos and Tools\"").enter().type("Y");
+  ManagerConfig expected = tables_;
+  expected.conference_name_table[3] = "Games, Demos and Tools";
+  EXPECT_EQ(edit(), expected);
 }
 
 TEST_F(ConferenceEditor, NoClearsTheScreenAndAsksForTheNumberAgain) {
-  keys_.type("C3").enter().type("Other").enter().type("kN").expect_screen(conference_prompt);
+  keys_.type("3").enter().type("Other").enter().type("kN").expect_screen(conference_prompt);
   keys_.type("3").enter().enter();
-  EXPECT_EQ(run(), RunEnd::script_ended);
-  EXPECT_EQ(saved_lines(config(), "CON_NAM"), (std::vector<std::string>{"CON_NAM  =Games        "}));
+  EXPECT_EQ(edit(), tables_);
 }
 
 const ScreenRows selector_screen = {
@@ -329,13 +346,12 @@ const ScreenRows selector_screen = {
     ":",
 };
 
-TEST_F(ManagerBoard, ListModeSelectorTakesADigitAndAConfirmation) {
-  write_config(two_pre_files);
+TEST(ListModeSelector, TakesADigitAndAConfirmation) {
   ScreenRows confirming = selector_screen;
   confirming.back() = ":2";
-  confirming.push_back("Are all Datas correct (Y/N)");
-  keys_.type("S")
-      .expect_screen(selector_screen)
+  confirming.emplace_back(confirmation_question);
+  EditorRun run;
+  run.keys.expect_screen(selector_screen)
       .expect_cursor(8, 2, shown)
       .type("4a")
       .press(scan_code_key(scan_code::f1))
@@ -349,18 +365,11 @@ TEST_F(ManagerBoard, ListModeSelectorTakesADigitAndAConfirmation) {
       .type("n")
       .expect_screen(selector_screen)
       .type("0y");
-  EXPECT_EQ(run(), RunEnd::script_ended);
-  EXPECT_EQ(saved_lines(config(), "MAKE_LOG"), (std::vector<std::string>{"MAKE_LOG =0"}));
-  EXPECT_EQ(screen_.row_text(3).substr(0, 72),
-            "CURRENT CONFiG: KORVANIX.CFG              Li(S)T-FiLES 2 GENERATE : NONE");
-}
-
-TEST_F(ManagerBoard, ListModeAlreadySetIsStillSaved) {
-  write_config(two_pre_files);
-  keys_.type("S1Y");
-  EXPECT_EQ(run(), RunEnd::script_ended);
-  EXPECT_EQ(saved_lines(config(), "MAKE_LOG"), (std::vector<std::string>{"MAKE_LOG =1"}));
-  EXPECT_EQ(saved_lines(config(), "CON_NAM"), (std::vector<std::string>{"CON_NAM  =Games        "}));
+  const ManagerConfig tables = loaded_tables();
+  ManagerConfig expected = tables;
+  expected.list_mode = 0;
+  EXPECT_EQ(run.edit([&](Console& console) { return list_mode_selector(console, tables); }),
+            expected);
 }
 
 }  // namespace

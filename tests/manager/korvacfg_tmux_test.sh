@@ -3,8 +3,8 @@
 # 0, started and stopped here. Checks a main screen as the terminal shows it, an edit typed as
 # keys and the file it saved, typed glyphs of control bytes and the file that the built korvanix
 # (the second argument) then reads, X, the too-small terminal and the one that cannot move the
-# cursor, the run-time error report after the terminal is restored, and that Ctrl-C and SIGTERM
-# hand the terminal back in the state it had.
+# cursor, the run-time error report after the terminal is restored, and that Ctrl-C, SIGTERM and
+# SIGHUP hand the terminal back in the state it had.
 #
 #   korvacfg_tmux_test.sh KORVACFG KORVANIX
 set -u
@@ -278,20 +278,38 @@ sleep 0.2
 keys error q
 [ "$(exit_status error)" = 255 ] || fail "the error report did not end with exit status 255"
 
-# Ctrl-C and SIGTERM end korvacfg by their signal and leave the terminal as it was.
-for signal in INT TERM; do
+# Ctrl-C at the error report's prompt ends korvacfg by its signal, with the terminal's echo and
+# lines given back.
+prepare errorint
+rm "$scratch/errorint/host/QORLIND.CF0"
+start errorint 25
+wait_for errorint "Hit any key to return to system" && {
+  keys errorint C-c
+  status=$(exit_status errorint)
+  [ "$status" = 130 ] || fail "Ctrl-C at the error report: exit status $status, not 130"
+  tries=0
+  while [ $tries -lt 50 ] && ! [ -s "$scratch/errorint/modes.after" ]; do
+    sleep 0.1
+    tries=$((tries + 1))
+  done
+  cmp -s "$scratch/errorint/modes.before" "$scratch/errorint/modes.after" ||
+    fail "Ctrl-C at the error report: terminal modes were not restored"
+}
+
+# Ctrl-C, SIGTERM and SIGHUP end korvacfg by their signal and leave the terminal as it was.
+# (curses would hand the terminal back on the first two itself; only korvacfg's handler does on a
+# hang-up.)
+for signal in INT TERM HUP; do
   session=signal$signal
   prepare "$session"
   : >"$scratch/$session/board/KORVANIX.CFG"
   start "$session" 25
   wait_for "$session" "$prompt" || continue
-  if [ $signal = INT ]; then
-    keys "$session" C-c
-    expected_status=130
-  else
-    kill -TERM "$(cat "$scratch/$session/pid")"
-    expected_status=143
-  fi
+  case $signal in
+    INT) keys "$session" C-c; expected_status=130 ;;
+    TERM) kill -TERM "$(cat "$scratch/$session/pid")"; expected_status=143 ;;
+    HUP) kill -HUP "$(cat "$scratch/$session/pid")"; expected_status=129 ;;
+  esac
   status=$(exit_status "$session")
   [ "$status" = $expected_status ] || fail "SIG$signal: exit status $status, not $expected_status"
   tries=0

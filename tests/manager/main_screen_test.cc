@@ -199,6 +199,81 @@ TEST_F(ManagerBoard, MissingHostInstallationFileIsFileNotFoundBeforeAnythingElse
   EXPECT_EQ(board_entries(), (std::vector<std::string>{"host"}));
 }
 
+const std::string two_pre_files = crlf({
+    "MAKE_LOG =1",
+    "BEG_CON  =",
+    "CON_NUM  =3",
+    "CON_NAM  =Games",
+    "END_CON  =",
+    "BEG_PRE  =",
+    "PRE_FiLE =HEADER.ANS",
+    "PRE_FiLE =MIDDLE.ANS",
+    "END_PRE  =",
+});
+
+// The lines of a saved file that start with `key`, in order.
+std::vector<std::string> saved_lines(const std::string& file, std::string_view key) {
+  std::vector<std::string> lines;
+  std::size_t start = 0;
+  for (std::size_t end; (end = file.find("\r\n", start)) != std::string::npos; start = end + 2) {
+    const std::string line = file.substr(start, end - start);
+    if (line.starts_with(key)) lines.push_back(line);
+  }
+  return lines;
+}
+
+// The editors get the file check of the disk; what they give back is saved, and the manager
+// starts again with the file as saved: names upper-cased, the lists closed up.
+TEST_F(ManagerBoard, AnEditIsSavedAndTheManagerStartsAgainWithTheFileAsSaved) {
+  write_config(two_pre_files);
+  testing::write_file(directory_.path() / "MIDDLE.ANS", "middle");
+  keys_.type("L2")
+      .type("c:\\node2\\udlog1.txt")
+      .enter()
+      .then([this] { EXPECT_EQ(screen_.row_text(8).substr(0, 11), "!!! WARNiNG"); })
+      .type("y")
+      .expect_screen({
+          title,
+          "",
+          "CURRENT CONFiG: KORVANIX.CFG              Li(S)T-FiLES 2 GENERATE : MAiN",
+          "",
+          "THE UD(L)OG?.TXT FiLES ARE NAMED LiKE THiS :",
+          " 1) C:\\HOST\\UDLOG0.TXT       2) C:\\NODE2\\UDLOG1.TXT",
+          "",
+          "THE FOLLOWiNG (P)RE-FiLES ARE GOiNG 2 B LiNKED iN FRONT OF THE CHART :",
+          " 1) HEADER.ANS               2) MIDDLE.ANS",
+          "",
+          "HERE ARE THE (C)ONFERENCES U ALLREADY ENTERED :",
+          "Num:   3   Name: Games",
+          "", "", "", "", "", "", "", "", "", "",
+          prompt,
+      })
+      .type("P5")
+      .type("middle.*")
+      .enter()
+      .then([this] { EXPECT_EQ(screen_.row_text(8), std::string(screen_columns, ' ')); })
+      .type("Y");
+  EXPECT_EQ(run(), RunEnd::script_ended);
+  EXPECT_EQ(saved_lines(config(), "LOG_FiLE"),
+            (std::vector<std::string>{"LOG_FiLE =C:\\HOST\\UDLOG0.TXT",
+                                      "LOG_FiLE =C:\\NODE2\\UDLOG1.TXT"}));
+  EXPECT_EQ(saved_lines(config(), "PRE_FiLE"),
+            (std::vector<std::string>{"PRE_FiLE =HEADER.ANS", "PRE_FiLE =MIDDLE.ANS",
+                                      "PRE_FiLE =MIDDLE.*"}));
+  // Each entry fills its zone exactly, so the zone advance goes on to the zone after the next.
+  EXPECT_EQ(screen_.row_text(9).substr(0, 68),
+            " 1) HEADER.ANS               2) MIDDLE.ANS               3) MIDDLE.*");
+}
+
+TEST_F(ManagerBoard, AnEditThatChangesNothingIsSavedAllTheSame) {
+  write_config(two_pre_files);
+  keys_.type("S1Y");
+  EXPECT_EQ(run(), RunEnd::script_ended);
+  EXPECT_EQ(saved_lines(config(), "MAKE_LOG"), (std::vector<std::string>{"MAKE_LOG =1"}));
+  EXPECT_EQ(saved_lines(config(), "CON_NAM"), (std::vector<std::string>{"CON_NAM  =Games        "}));
+  EXPECT_NE(config(), two_pre_files);
+}
+
 TEST_F(ManagerBoard, RestartRunsEveryStartUpStepAgain) {
   write_config(board_config);
   keys_.type("S2")
