@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <bit>
-#include <cstring>
 #include <utility>
 
 #include "byte_block.h"
@@ -29,12 +28,21 @@ TextLineReader::TextLineReader(std::string_view dos_name, LongLine long_line,
     : TextLineReader(dos_name, open_for_reading(dos_name), long_line, buffer_size) {}
 
 TextLineReader::TextLineReader(std::string_view dos_name, platform::FileHandle file,
-                               LongLine long_line, std::size_t buffer_size)
+                               LongLine long_line, std::size_t buffer_size,
+                               ReadingAhead reading_ahead)
     : dos_name_(dos_name),
       long_line_(long_line),
       file_(std::move(file)),
       capacity_(std::clamp<std::size_t>(buffer_size, 1, longest_text_line)),
-      buffer_(std::make_unique<char[]>(capacity_ + line_scan_margin)) {}
+      blocks_([this](char* into, std::size_t size) {
+                return platform::read_some(file_, into, size, dos_name_);
+              },
+              capacity_, capacity_, line_scan_margin, reading_ahead) {
+  // Before the first block: an empty one, at the place of the first.
+  buffer_ = blocks_.before_first().data() - capacity_;
+  begin_ = end_ = block_end_ = capacity_;
+  buffer_offset_ = 0 - std::uint64_t{capacity_};
+}
 
 TextLineReader::~TextLineReader() = default;
 
@@ -53,11 +61,11 @@ bool TextLineReader::read_line(std::string_view& line) {
 }
 
 TextLineReader::Step TextLineReader::settle(const char* stop) {
-  const char* const begin = buffer_.get() + begin_;
+  const char* const begin = buffer_ + begin_;
   const auto size = static_cast<std::size_t>(stop - begin);
-  if (stop != buffer_.get() + end_ || (file_read_ && size > 0)) {
+  if (stop != buffer_ + end_ || (file_read_ && size > 0)) {
     // At a 0x1A, or at the file's end: what stands before it is the last line.
-    if (stop != buffer_.get() + end_) file_read_ = true;
+    if (stop != buffer_ + end_) file_read_ = true;
     line_offset_ = buffer_offset_ + begin_;
     begin_ = end_;
     if (size == 0) return Step::none;
@@ -70,49 +78,57 @@ TextLineReader::Step TextLineReader::settle(const char* stop) {
   return Step::scan_again;
 }
 
-// Moves the unread bytes, the start of a line, to the front of the buffer and reads behind them,
-// so that the line can stand whole in the buffer; marks the file as read when nothing is left.
+// Shows the block's next bytes behind the unread ones, the start of a line, up to capacity_ in
+// all, so that the line can stand whole in the buffer; at the block's end, the next block with
+// the unread bytes in front of it. Marks the file as read when nothing is left.
 void TextLineReader::refill() {
-  const std::size_t unread = end_ - begin_;
-  if (begin_ > 0) {
-    std::memmove(buffer_.get(), buffer_.get() + begin_, unread);
-    buffer_offset_ += begin_;
-    begin_ = 0;
-    end_ = unread;
+  std::size_t fresh = end_;  // where the bytes not looked at yet start
+  if (end_ == block_end_) {
+    if (!next_block()) {
+      file_read_ = true;
+      return;
+    }
+    fresh = capacity_;
   }
-  const std::size_t count =
-      platform::read_some(file_, buffer_.get() + end_, capacity_ - end_, dos_name_);
-  if (count == 0) {
-    file_read_ = true;
-    return;
-  }
+  end_ = std::min(block_end_, begin_ + capacity_);
   if (skip_line_feed_) {
     skip_line_feed_ = false;
-    if (buffer_[end_] == '\n') ++begin_;
+    if (buffer_[fresh] == '\n') ++begin_;
   }
-  end_ += count;
+}
+
+// Moves on to the next block, with the unread bytes kept in the room before its first byte;
+// false at the file's end, where the block has no bytes.
+bool TextLineReader::next_block() {
+  const std::size_t kept = end_ - begin_;
+  const std::string_view block = blocks_.next(std::string_view(buffer_ + begin_, kept));
+  buffer_offset_ += block_end_ - capacity_;
+  buffer_ = block.data() - capacity_;
+  begin_ = capacity_ - kept;
+  end_ = capacity_;
+  block_end_ = capacity_ + block.size();
+  return !block.empty();
 }
 
 // The buffer holds the start of a line and no line end: the line is gathered in carry_ from
-// pieces read one buffer at a time, at most its first longest_text_line bytes.
+// pieces of up to a buffer's size, at most its first longest_text_line bytes.
 TextLineReader::Step TextLineReader::gather_long_line() {
   line_offset_ = buffer_offset_ + begin_;
   carry_.clear();
   carry_.reserve(longest_text_line + line_scan_margin);
   bool overlong = false;
-  keep(buffer_.get() + begin_, end_ - begin_, overlong);
+  keep(buffer_ + begin_, end_ - begin_, overlong);
   for (;;) {
-    buffer_offset_ += end_;
-    begin_ = end_ = 0;
-    const std::size_t count = platform::read_some(file_, buffer_.get(), capacity_, dos_name_);
-    if (count == 0) {
+    begin_ = end_;
+    if (end_ == block_end_ && !next_block()) {
       file_read_ = true;
       break;
     }
-    end_ = count;
-    const char* const stop = find_line_stop(buffer_.get(), buffer_.get() + end_);
-    keep(buffer_.get(), static_cast<std::size_t>(stop - buffer_.get()), overlong);
-    if (stop == buffer_.get() + end_) continue;
+    end_ = std::min(block_end_, begin_ + capacity_);
+    const char* const piece = buffer_ + begin_;
+    const char* const stop = find_line_stop(piece, buffer_ + end_);
+    keep(piece, static_cast<std::size_t>(stop - piece), overlong);
+    if (stop == buffer_ + end_) continue;
     if (*stop == end_of_file_mark) {
       file_read_ = true;
       begin_ = end_;

@@ -73,8 +73,13 @@ std::string read_file_bytes(std::string_view dos_name) {
 }
 
 OutputFile::OutputFile(const platform::Location& path, std::string_view dos_name,
-                       std::size_t buffer_size)
-    : dos_name_(dos_name), file_(platform::create_anew(path, dos_name)), buffer_limit_(buffer_size) {}
+                       std::size_t buffer_size, WritingBehind writing_behind)
+    : dos_name_(dos_name), file_(platform::create_anew(path, dos_name)), buffer_limit_(buffer_size) {
+  if (writing_behind == WritingBehind::yes) {
+    behind_ = std::make_unique<WriteBehind>(
+        [this](std::string_view bytes) { platform::write_all(file_, bytes, dos_name_); });
+  }
+}
 
 OutputFile::~OutputFile() = default;
 
@@ -86,11 +91,13 @@ void OutputFile::reserve(std::size_t size) {
   if (used_ > 0) std::memcpy(grown.get(), buffer_.get(), used_);
   buffer_ = std::move(grown);
   capacity_ = capacity;
+  in_place_limit_ = std::min(capacity_, buffer_limit_);
 }
 
 void OutputFile::write(std::string_view bytes) {
   if (used_ + bytes.size() > buffer_limit_) flush();
   if (bytes.size() >= buffer_limit_) {
+    if (behind_) behind_->wait();
     platform::write_all(file_, bytes, dos_name_);
     written_ += bytes.size();
     return;
@@ -106,14 +113,30 @@ void OutputFile::make_room(std::size_t size) {
 }
 
 void OutputFile::flush() {
-  platform::write_all(file_, std::string_view(buffer_.get(), used_), dos_name_);
+  if (!behind_) {
+    platform::write_all(file_, std::string_view(buffer_.get(), used_), dos_name_);
+  } else {
+    // The full buffer is written while the other one is filled.
+    behind_->write(std::string_view(buffer_.get(), used_));
+    std::swap(buffer_, written_buffer_);
+    std::swap(capacity_, written_capacity_);
+    if (capacity_ < written_capacity_) {
+      buffer_ = std::make_unique_for_overwrite<char[]>(written_capacity_);
+      capacity_ = written_capacity_;
+    }
+    in_place_limit_ = std::min(capacity_, buffer_limit_);
+  }
   written_ += used_;
   used_ = 0;
 }
 
 void OutputFile::close() {
   if (!file_.is_open()) return;
-  flush();
+  // The last piece is written here: a file of one piece costs no thread.
+  if (behind_) behind_->wait();
+  platform::write_all(file_, std::string_view(buffer_.get(), used_), dos_name_);
+  written_ += used_;
+  used_ = 0;
   platform::close_written(file_, dos_name_);
 }
 

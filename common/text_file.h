@@ -18,6 +18,7 @@
 #include "line_reader.h"
 #include "platform.h"
 #include "run_time_error.h"
+#include "write_behind.h"
 
 namespace korvanix {
 
@@ -42,14 +43,20 @@ std::string read_file_range(std::string_view dos_name, std::uint64_t offset, std
 // The bytes of the file `dos_name`, whole.
 std::string read_file_bytes(std::string_view dos_name);
 
+// Whether the bytes of a full buffer are written on a thread of their own while the next buffer
+// is filled (write_behind.h).
+enum class WritingBehind : bool { no, yes };
+
 // Writes a new file through a buffer.
 class OutputFile {
  public:
   static constexpr std::size_t default_buffer_size = 64 * 1024;
   // Makes the file at `path` anew (platform::create_anew: whatever entry is there is removed
-  // first, a link itself and not its target); `dos_name` names it in reports.
+  // first, a link itself and not its target); `dos_name` names it in reports. Writing behind, a
+  // failed write is reported by the next call that writes out or closes.
   OutputFile(const platform::Location& path, std::string_view dos_name,
-             std::size_t buffer_size = default_buffer_size);
+             std::size_t buffer_size = default_buffer_size,
+             WritingBehind writing_behind = WritingBehind::no);
   ~OutputFile();
   OutputFile(const OutputFile&) = delete;
   OutputFile& operator=(const OutputFile&) = delete;
@@ -60,20 +67,20 @@ class OutputFile {
     write(line_end);
   }
   // Room for the next `size` bytes of the file, for a writer that builds them in place: the
-  // caller fills all of them before the next call. Valid until then.
-  char* extend(std::size_t size) {
-    if (!extends_in_place(size)) make_room(size);
+  // caller fills all of them before the next call, and may write `scratch` bytes after them,
+  // which are not part of the file. Valid until then.
+  char* extend(std::size_t size, std::size_t scratch = 0) {
+    if (!extends_in_place(size + scratch)) make_room(size + scratch);
     char* const room = buffer_.get() + used_;
     used_ += size;
     return room;
   }
   // Whether extend(size) keeps the bytes given before where they are: it neither writes them out
   // nor moves them to a larger buffer.
-  bool extends_in_place(std::size_t size) const {
-    return used_ + size <= capacity_ && used_ + size <= buffer_limit_;
-  }
+  bool extends_in_place(std::size_t size) const { return used_ + size <= in_place_limit_; }
   // The bytes given but not yet written out, and where in the file the first of them goes.
   const char* buffered() const { return buffer_.get(); }
+  std::size_t buffered_size() const { return used_; }
   std::uint64_t buffered_offset() const { return written_; }
   // Flushes and closes; an error that shows only now (a full disk) is reported here.
   void close();
@@ -94,7 +101,12 @@ class OutputFile {
   std::size_t buffer_limit_;
   std::unique_ptr<char[]> buffer_;
   std::size_t capacity_ = 0;
+  std::size_t in_place_limit_ = 0;  // the smaller of capacity_ and buffer_limit_
   std::size_t used_ = 0;
+  // Writing behind: the buffer being written while buffer_ is filled, and the writer.
+  std::unique_ptr<char[]> written_buffer_;
+  std::size_t written_capacity_ = 0;
+  std::unique_ptr<WriteBehind> behind_;
 };
 
 // The suffix of the temporary file behind a replaced file: KORVANIX.005.korvanix-new is renamed

@@ -81,9 +81,6 @@ static_assert(logo_accents_below.size() == 31);
 
 std::string run_of(char byte, std::size_t count) { return std::string(count, byte); }
 
-std::string padding(std::string_view value, std::size_t width) {
-  return std::string(width > value.size() ? width - value.size() : 0, ' ');
-}
 
 std::string top_edge() {
   return std::string(colour::frame) + "\xC9" + run_of('\xCD', 18) + "\xCB" + run_of('\xCD', 21) +
@@ -135,11 +132,14 @@ void append_cell(std::string& row, std::string_view cell_colour, std::string_vie
   row += " \xBA ";
   row += cell_colour;
   append_text(row, value, writer);
-  row += padding(value, width);
+  row.append(width > value.size() ? width - value.size() : 0, ' ');
 }
 
 std::string entry_row(const ChartEntry& entry, const ConferenceNameTable& table) {
-  std::string row(colour::frame);
+  constexpr std::size_t usual_size = 160;
+  std::string row;
+  row.reserve(usual_size);
+  row += colour::frame;
   row += "\xBA ";
   row += colour::date;
   append_text(row, entry.date_text, Writer::caller);
@@ -193,25 +193,47 @@ std::string chart_heading_line(int list_number, const std::vector<double>& confe
   return centred(chart_heading_text(list_number, conference_list, board_name));
 }
 
+namespace {
+
+std::string lines_of(std::initializer_list<std::string> lines) {
+  std::string bytes;
+  for (const std::string& line : lines) bytes += line + std::string(line_end);
+  return bytes;
+}
+
+// The lines that every chart has: the logo above the heading, the table's head below it, and
+// its foot after the entries. Each made once.
+const std::string& logo_bytes() {
+  static const std::string bytes = [] {
+    const std::array<std::string, 5> logo = logo_lines();
+    return lines_of({logo[0], logo[1], logo[2], logo[3], logo[4]});
+  }();
+  return bytes;
+}
+
+const std::string& table_head_bytes() {
+  static const std::string bytes = lines_of({top_edge(), header_row(), separator('\xCB', '\xCE')});
+  return bytes;
+}
+
+const std::string& table_foot_bytes() {
+  static const std::string bytes = lines_of({separator('\xCA', '\xCA'), credit_line(), "\x01"});
+  return bytes;
+}
+
+}  // namespace
+
 std::string render_chart(int list_number, const ChartEntries& entries, const GeneratorConfig& config,
                          std::string_view board_name) {
-  std::vector<std::string> lines;
-  for (std::string& line : logo_lines()) lines.push_back(std::move(line));
-  lines.push_back(chart_heading_line(list_number, config.conference_list, board_name));
-  lines.push_back(top_edge());
-  lines.push_back(header_row());
-  lines.push_back(separator('\xCB', '\xCE'));
+  std::string chart = logo_bytes();
+  chart += chart_heading_line(list_number, config.conference_list, board_name);
+  chart += line_end;
+  chart += table_head_bytes();
   for (const ChartEntry& entry : entries) {
-    lines.push_back(entry_row(entry, config.conference_name_table));
-  }
-  lines.push_back(separator('\xCA', '\xCA'));
-  lines.push_back(credit_line());
-  lines.push_back("\x01");
-  std::string chart;
-  for (const std::string& line : lines) {
-    chart += line;
+    chart += entry_row(entry, config.conference_name_table);
     chart += line_end;
   }
+  chart += table_foot_bytes();
   return chart;
 }
 

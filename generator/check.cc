@@ -86,9 +86,10 @@ ReadLogs read_logs(const std::string& host_directory, const GeneratorConfig& con
     read.names.push_back(log.dos_name);
     logs.push_back(std::make_unique<UploadLog<LogCheck>>(std::move(log), LogCheck(logs.size())));
   }
-  read_upload_lines(logs, [&read](UploadLog<LogCheck>& log) {
+  read_upload_lines(logs, [&read](UploadLog<LogCheck>& log, std::string_view line,
+                                  const UploadMarkers& markers) {
     LogCheck& watch = log.watch();
-    read.uploads.take(log.line(), log.markers(), watch.findings(), watch.line_number(),
+    read.uploads.take(line, markers, watch.findings(), watch.line_number(),
                       log_place(watch.log_index(), log.line_offset()));
   });
   const auto finding_of_log = [&](std::size_t index) {
@@ -129,9 +130,7 @@ std::string record_read_again(std::string_view dos_name, std::uint64_t line_offs
   const char* const end = scan(bytes.data(), bytes.data() + size);
   if (!scan.markers()) throw RunTimeError(error_name::input_past_end_of_file, std::string(dos_name));
   const std::string_view line(bytes.data(), static_cast<std::size_t>(end - bytes.data()));
-  std::string record(work_record_size(*scan.markers()), '\0');
-  write_work_record_line(line, *scan.markers(), record.data());
-  return record;
+  return work_record_line(line, *scan.markers());
 }
 
 // The pre-files as a run joins them, each read once: its lines, or the warning a run gives,

@@ -76,8 +76,11 @@ CheckedUploads::CheckedUploads(std::optional<LatestUploads> lists) : lists_(std:
 void CheckedUploads::take(std::string_view line, const UploadMarkers& markers, LogFindings& log,
                           std::uint64_t line_number, std::uint64_t place) {
   ++log.uploads;
-  record_.resize(work_record_size(markers));
+  // The record is written with the room after it that its writer may use.
+  const std::size_t size = work_record_size(markers);
+  record_.resize(size + work_record_scratch);
   write_work_record_line(line, markers, record_.data());
+  record_.resize(size);
   if (holds_acted_on_byte(record_)) {
     ++log.control_byte_uploads;
     if (log.first_control_byte_lines.size() < lines_named) {

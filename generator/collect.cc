@@ -2,7 +2,6 @@
 
 #include <iostream>
 #include <memory>
-#include <optional>
 #include <utility>
 #include <vector>
 
@@ -30,8 +29,9 @@ platform::Location new_work_file_path(const std::string& host_directory) {
 // Gives each upload line read to the work file, in the collection loop.
 struct ToWorkFile {
   WorkFileRings& work_file;
-  [[gnu::always_inline]] void operator()(const UploadLog<>& log) const {
-    work_file.write(log.line(), log.markers());
+  [[gnu::always_inline]] void operator()(const UploadLog<>&, std::string_view line,
+                                         const UploadMarkers& markers) const {
+    work_file.write(line, markers);
   }
 };
 
@@ -43,10 +43,9 @@ void collect_uploads(std::string_view host_directory) {
 
 namespace {
 
-std::optional<LatestUploads> collect_into(std::string_view host_directory,
-                                          std::span<const std::string> upload_logs,
-                                          std::ostream& diagnostics,
-                                          std::optional<LatestUploads> lists) {
+LatestUploads collect_into(std::string_view host_directory,
+                           std::span<const std::string> upload_logs, std::ostream& diagnostics,
+                           LatestUploads lists) {
   const std::string host(host_directory);
   WorkFileRings work_file(new_work_file_path(host), host + std::string(work_file_name),
                           work_file_buffer_size, std::move(lists));
@@ -62,13 +61,13 @@ std::optional<LatestUploads> collect_into(std::string_view host_directory,
 
 void collect_uploads(std::string_view host_directory, std::span<const std::string> upload_logs,
                      std::ostream& diagnostics) {
-  collect_into(host_directory, upload_logs, diagnostics, std::nullopt);
+  collect_into(host_directory, upload_logs, diagnostics, LatestUploads({}, {}));
 }
 
 LatestUploads collect_uploads(std::string_view host_directory,
                               std::span<const std::string> upload_logs, std::ostream& diagnostics,
                               LatestUploads lists) {
-  return *collect_into(host_directory, upload_logs, diagnostics, std::move(lists));
+  return collect_into(host_directory, upload_logs, diagnostics, std::move(lists));
 }
 
 }  // namespace korvanix

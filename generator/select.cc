@@ -71,18 +71,24 @@ const std::string& conference_name_of(double conference_value, const ConferenceN
 }
 
 LatestUploads::LatestUploads(const std::vector<int>& list_numbers,
-                             const ConferenceNameTable& table) {
-  for (std::size_t number = 0; number < table.size(); ++number) named_[number] = !table[number].empty();
-  ring_of_list_.fill(no_ring);
-  states_.resize(list_numbers.size());
-  viewed_.resize(list_numbers.size());
-  kept_.resize(list_numbers.size());
-  places_.resize(list_numbers.size());
-  for (std::size_t ring_index = 0; ring_index < list_numbers.size(); ++ring_index) {
-    ring_of_list_.at(static_cast<std::size_t>(list_numbers[ring_index])) = static_cast<int>(ring_index);
-    for (auto& record : kept_[ring_index]) record.assign(filler_record);
+                             const ConferenceNameTable& table)
+    : rings_(list_numbers.size()), kept_(list_numbers.size()), places_(list_numbers.size()) {
+  ring_of_list_.fill(-1);
+  for (std::size_t ring = 0; ring < list_numbers.size(); ++ring) {
+    ring_of_list_.at(static_cast<std::size_t>(list_numbers[ring])) = static_cast<int>(ring);
+    for (std::size_t slot = 0; slot < chart_rows; ++slot) {
+      keep(ring, slot, filler_record, std::nullopt);
+    }
   }
-  main_ring_ = ring_of_list_[main_list_number];
+  const auto ring_of = [this](std::size_t list_number) {
+    const int ring = ring_of_list_[list_number];
+    return ring < 0 ? nullptr : &rings_[static_cast<std::size_t>(ring)];
+  };
+  for (std::size_t index = 0; index < table.size(); ++index) {
+    if (table[index].empty()) continue;
+    rings_of_index_[index] = {ring_of(main_list_number),
+                              index == main_list_number ? nullptr : ring_of(index)};
+  }
 }
 
 namespace {
@@ -91,22 +97,21 @@ constexpr std::size_t ordering_fields = conference_field_width + stamp_width;
 
 }  // namespace
 
-inline void LatestUploads::copy_into(int ring_index, std::string_view record_line,
-                                     std::optional<std::uint64_t> offset) {
-  const auto ring = static_cast<std::size_t>(ring_index);
-  const int slot = next_slot(states_[ring].position);
-  const auto at = static_cast<std::size_t>(slot);
-  const bool long_record = offset && record_line.size() > longest_kept_record;
-  kept_[ring][at].assign(long_record ? record_line.substr(0, ordering_fields) : record_line);
-  places_[ring][at] = long_record ? Place{*offset, record_line.size()} : Place{};
-  states_[ring].in_place &= ~(1u << slot);
+void LatestUploads::keep(std::size_t ring, std::size_t slot, std::string_view record,
+                         std::optional<std::uint64_t> offset) {
+  const bool long_record = offset && record.size() > longest_kept_record;
+  kept_[ring][slot].assign(long_record ? record.substr(0, ordering_fields) : record);
+  places_[ring][slot] = long_record ? Place{*offset, record.size()} : Place{};
+  rings_[ring].records[slot] = kept_[ring][slot].view();
 }
 
 void LatestUploads::copy_into_rings(std::string_view record_line,
                                     std::optional<std::uint64_t> offset) {
   const RingsOfRecord rings = rings_of(record_conference_index(record_line));
-  if (rings.main != no_ring) copy_into(rings.main, record_line, offset);
-  if (rings.single != no_ring) copy_into(rings.single, record_line, offset);
+  for (Ring* const ring : {rings.main, rings.single}) {
+    if (ring == nullptr) continue;
+    keep(static_cast<std::size_t>(ring - rings_.data()), ring->next_slot(), record_line, offset);
+  }
 }
 
 void LatestUploads::take(std::string_view record_line) { copy_into_rings(record_line, std::nullopt); }
@@ -115,31 +120,24 @@ void LatestUploads::take(std::string_view record_line, std::uint64_t offset) {
   copy_into_rings(record_line, offset);
 }
 
-void LatestUploads::keep_records(const char* buffer_start, std::uint64_t buffer_offset) {
-  for (std::size_t ring = 0; ring < states_.size(); ++ring) {
-    unsigned& in_place = states_[ring].in_place;
-    for (std::size_t slot = 0; in_place != 0; ++slot) {
-      if ((in_place & (1u << slot)) == 0) continue;
-      const std::string_view record = viewed_[ring][slot];
-      const bool long_record = record.size() > longest_kept_record;
-      const auto offset = buffer_offset + static_cast<std::uint64_t>(record.data() - buffer_start);
-      kept_[ring][slot].assign(long_record ? record.substr(0, ordering_fields) : record);
-      places_[ring][slot] = long_record ? Place{offset, record.size()} : Place{};
-      in_place &= ~(1u << slot);
+void LatestUploads::keep_records(const char* buffer, std::size_t size,
+                                 std::uint64_t buffer_offset) {
+  const auto start = reinterpret_cast<std::uintptr_t>(buffer);
+  for (std::size_t ring = 0; ring < rings_.size(); ++ring) {
+    for (std::size_t slot = 0; slot < chart_rows; ++slot) {
+      const std::string_view record = rings_[ring].records[slot];
+      // Compared as addresses: a slot's own copy is in another block of memory.
+      const std::uintptr_t into_buffer = reinterpret_cast<std::uintptr_t>(record.data()) - start;
+      if (into_buffer >= size) continue;
+      keep(ring, slot, record, buffer_offset + into_buffer);
     }
   }
-}
-
-std::string_view LatestUploads::record_of(std::size_t ring, std::size_t slot) const {
-  const bool in_place = (states_[ring].in_place & (1u << slot)) != 0;
-  return in_place ? viewed_[ring][slot] : kept_[ring][slot].view();
 }
 
 ChartEntries LatestUploads::chart_entries(int list_number, const WorkFileReader& work_file) const {
   const auto ring =
       static_cast<std::size_t>(ring_of_list_.at(static_cast<std::size_t>(list_number)));
-  std::array<std::string_view, chart_rows> records;
-  for (std::size_t slot = 0; slot < chart_rows; ++slot) records[slot] = record_of(ring, slot);
+  const std::array<std::string_view, chart_rows>& records = rings_[ring].records;
   const std::array<std::size_t, chart_rows> slots = newest_first(records);
   ChartEntries entries;
   for (std::size_t row = 0; row < chart_rows; ++row) {

@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <functional>
 #include <optional>
 #include <string>
@@ -55,12 +56,14 @@ using WorkFileReader = std::function<std::string(std::uint64_t offset, std::size
 
 // The rings of the lists being made. A record goes to the main list when its conference has a
 // name, and to the single list of that conference when its value is exactly that list's number.
-// The only records a slot holds without a copy are those WorkFileRings puts there, viewed in the
-// work file's buffer that it owns; a slot's own copy is read from the slot each time, so moving
-// the rings leaves nothing viewing the old place.
+// Each slot views its record: in the work file's buffer, for the records WorkFileRings puts
+// there, or in the slot's own copy, which lives on the heap, so that moving the rings leaves the
+// views where they were. They cannot be copied.
 class LatestUploads {
  public:
   LatestUploads(const std::vector<int>& list_numbers, const ConferenceNameTable& table);
+  LatestUploads(LatestUploads&&) = default;
+  LatestUploads& operator=(LatestUploads&&) = default;
 
   // Takes a copy of the record, however long.
   void take(std::string_view record_line);
@@ -74,19 +77,30 @@ class LatestUploads {
 
  private:
   friend class WorkFileRings;
+  struct Ring;
+  // The rings a record goes to: the main list's and its conference's, nullptr where none.
+  struct RingsOfRecord {
+    Ring* main;
+    Ring* single;
+  };
+  RingsOfRecord rings_of(std::optional<ConferenceIndex> conference) const {
+    if (!conference) return {nullptr, nullptr};
+    const RingsOfRecord rings = rings_of_index_[static_cast<std::size_t>(conference->index)];
+    return conference->exact ? rings : RingsOfRecord{rings.main, nullptr};
+  }
   // Takes the record, whose conference index (record_conference_index) its writer already
   // knows, without copying it: the slot views it where it stands in the work file's buffer,
   // until keep_records. Inline, for the collection loop.
   [[gnu::always_inline]] void take_in_place(std::string_view record_line,
                                             std::optional<ConferenceIndex> conference) {
     const RingsOfRecord rings = rings_of(conference);
-    if (rings.main != no_ring) view_in(rings.main, record_line);
-    if (rings.single != no_ring) view_in(rings.single, record_line);
+    if (rings.main != nullptr) rings.main->records[rings.main->next_slot()] = record_line;
+    if (rings.single != nullptr) rings.single->records[rings.single->next_slot()] = record_line;
   }
-  // Copies what the slots still view of the buffer whose first byte `buffer_start` is at
-  // `buffer_offset` in the work file: of a record longer than longest_kept_record only the
-  // fields that order it, and its place.
-  void keep_records(const char* buffer_start, std::uint64_t buffer_offset);
+  // Copies what the slots still view of the `size` bytes of the work file's buffer at `buffer`,
+  // whose first byte is at `buffer_offset` in the work file: of a record longer than
+  // longest_kept_record only the fields that order it, and its place.
+  void keep_records(const char* buffer, std::size_t size, std::uint64_t buffer_offset);
 
   // A long record's place in the work file; its slot keeps only the fields that order it. A size
   // of 0 means the slot holds the whole record.
@@ -101,7 +115,7 @@ class LatestUploads {
     void assign(std::string_view record) {
       size_ = record.size();
       if (size_ <= inline_room) {
-        copy_bytes(inline_.data(), record.data(), size_);
+        std::memcpy(inline_.data(), record.data(), size_);
       } else {
         overflow_.assign(record);
       }
@@ -116,55 +130,32 @@ class LatestUploads {
     std::size_t size_ = 0;
     std::string overflow_;
   };
-  // Where a ring's next record goes and, one bit per slot, which slots view their record in the
-  // work file's buffer (viewed_) rather than hold a copy (kept_). Most records taken in place are
-  // overwritten in their ring before the buffer is written out and never copied. The states are
-  // kept apart from the records, so those of all rings stay in the cache.
-  struct RingState {
-    int position = 0;
-    unsigned in_place = 0;
+  // A ring's views and where its next record goes, apart from the copies, so that those of all
+  // rings stay in the cache.
+  struct Ring {
+    std::array<std::string_view, chart_rows> records;
+    std::size_t position = 0;
+    // The slot that takes the next record; moves the ring on.
+    std::size_t next_slot() {
+      const std::size_t slot = position;
+      position = position + 1 == chart_rows ? 0 : position + 1;
+      return slot;
+    }
   };
-  using Viewed = std::array<std::string_view, chart_rows>;
   using Kept = std::array<SlotRecord, chart_rows>;
   using Places = std::array<Place, chart_rows>;
-  // The rings a record goes to: the main list's and its conference's, no_ring where none.
-  struct RingsOfRecord {
-    int main;
-    int single;
-  };
-  static constexpr int no_ring = -1;
-  RingsOfRecord rings_of(std::optional<ConferenceIndex> conference) const {
-    if (!conference || !named_[static_cast<std::size_t>(conference->index)]) {
-      return {no_ring, no_ring};
-    }
-    if (!conference->exact || conference->index == main_list_number) return {main_ring_, no_ring};
-    return {main_ring_, ring_of_list_[static_cast<std::size_t>(conference->index)]};
-  }
-  // The slot of a ring that takes the next record, and moves the ring on.
-  static int next_slot(int& position) {
-    const int slot = position;
-    position = position + 1 == chart_rows ? 0 : position + 1;
-    return slot;
-  }
-  void copy_into(int ring_index, std::string_view record_line,
-                 std::optional<std::uint64_t> offset);
+  // Gives the slot of `ring` at `slot` its own copy of `record`, the first bytes of a long one
+  // with its place when it has one.
+  void keep(std::size_t ring, std::size_t slot, std::string_view record,
+            std::optional<std::uint64_t> offset);
   void copy_into_rings(std::string_view record_line, std::optional<std::uint64_t> offset);
-  void view_in(int ring_index, std::string_view record_line) {
-    const auto ring = static_cast<std::size_t>(ring_index);
-    RingState& state = states_[ring];
-    const int slot = next_slot(state.position);
-    viewed_[ring][static_cast<std::size_t>(slot)] = record_line;
-    state.in_place |= 1u << slot;
-  }
-  std::string_view record_of(std::size_t ring, std::size_t slot) const;
 
-  std::array<bool, highest_conference_number + 1> named_{};
-  int main_ring_ = -1;
-  std::array<int, highest_conference_number + 1> ring_of_list_{};
-  std::vector<RingState> states_;
-  std::vector<Viewed> viewed_;
+  std::vector<Ring> rings_;
   std::vector<Kept> kept_;
   std::vector<Places> places_;
+  std::array<int, highest_conference_number + 1> ring_of_list_{};
+  // Of each conference index, the rings its records go to when their value is exactly the index.
+  std::array<RingsOfRecord, highest_conference_number + 1> rings_of_index_{};
 };
 
 }  // namespace korvanix

@@ -62,13 +62,16 @@ struct NoLineWatch {
 };
 
 // One upload log being read: its next upload line, read ahead and viewing the reader's buffer,
-// with the markers of the line and the sort key of its record. `Watch` is shown every line the
-// reader gives, upload line or not, and the reader at the log's end.
+// with the markers of the line and the sort key of its record. The file's blocks are read ahead
+// on a thread of their own (file_blocks.h). `Watch` is shown every line the reader gives, upload
+// line or not, and the reader at the log's end.
 template <class Watch = NoLineWatch>
 class UploadLog {
  public:
   UploadLog(OpenedLog log, Watch watch = {})
-      : reader_(log.dos_name, std::move(log.file), LongLine::skip), watch_(std::move(watch)) {}
+      : reader_(log.dos_name, std::move(log.file), LongLine::skip,
+                TextLineReader::default_buffer_size, ReadingAhead::yes),
+        watch_(std::move(watch)) {}
 
   // Moves to the next upload line of the log; false at its end. The reader finds each line's
   // end and its markers in one pass.
@@ -81,6 +84,20 @@ class UploadLog {
     }
     watch_.end(reader_);
     return false;
+  }
+
+  // Gives each upload line of the log with its markers to `take(log, line, markers)`, as
+  // advance() would, in a loop of the reader's own; the watch sees every line as it goes by, and
+  // the log's end. The line is not kept as line().
+  template <class Take>
+  [[gnu::always_inline]] void for_each_upload(Take& take) {
+    // Inlined into the reader's loop, as `take` must be, which then keeps the buffer's places in
+    // registers; a lambda takes the attribute only in this spelling.
+    reader_.for_each_line(scan_, [&](std::string_view line) __attribute__((always_inline)) {
+      watch_.line(line, scan_.markers(), reader_);
+      if (scan_.markers()) take(*this, line, *scan_.markers());
+    });
+    watch_.end(reader_);
   }
 
   std::string_view line() const { return line_; }
@@ -104,17 +121,20 @@ class UploadLog {
   Watch watch_;
 };
 
-// Gives `take` each upload line of `log`, in its order.
+// Gives `take` each upload line of `log`, in its order. This loop and the merge below are
+// functions of their own, never inlined: inlined into their caller, the reader's loop keeps
+// fewer of its places in registers (a run on 10^6 lines in one log then costs 366 million
+// instructions, not 349; in four logs 600 million, not 592).
 template <class Log, class Take>
-void copy_upload_lines(Log& log, Take& take) {
-  while (log.advance()) take(log);
+[[gnu::noinline]] void copy_upload_lines(Log& log, Take& take) {
+  log.for_each_upload(take);
 }
 
 // Gives `take` each upload line of `logs` merged by sort key: always the smallest of the logs'
 // next records, a later log only when strictly smaller, so equal keys keep the order in which the
 // logs are read.
 template <class Log, class Take>
-void merge_upload_lines(std::vector<std::unique_ptr<Log>>& logs, Take& take) {
+[[gnu::noinline]] void merge_upload_lines(std::vector<std::unique_ptr<Log>>& logs, Take& take) {
   std::vector<Log*> active;
   std::vector<double> keys;  // of the active logs' next records, side by side for the search
   for (auto& log : logs) {
@@ -131,7 +151,7 @@ void merge_upload_lines(std::vector<std::unique_ptr<Log>>& logs, Take& take) {
       next = smaller ? i : next;
       next_key = smaller ? keys[i] : next_key;
     }
-    take(*active[next]);
+    take(*active[next], active[next]->line(), active[next]->markers());
     if (active[next]->advance()) {
       keys[next] = active[next]->key();
     } else {
@@ -141,8 +161,9 @@ void merge_upload_lines(std::vector<std::unique_ptr<Log>>& logs, Take& take) {
   }
 }
 
-// Gives `take` each upload line of `logs` as the work file holds them: a single log in its own
-// order, several merged by sort key.
+// Gives each upload line of `logs` as the work file holds them to `take(log, line, markers)`,
+// the log being the one it is read from: a single log in its own order, several merged by sort
+// key.
 template <class Log, class Take>
 void read_upload_lines(std::vector<std::unique_ptr<Log>>& logs, Take take) {
   if (logs.size() == 1) {

@@ -5,15 +5,15 @@
 namespace korvanix {
 
 WorkFileRings::WorkFileRings(const platform::Location& path, std::string_view dos_name,
-                             std::size_t buffer_size, std::optional<LatestUploads> lists)
-    : file_(path, dos_name, buffer_size), lists_(std::move(lists)) {}
+                             std::size_t buffer_size, LatestUploads lists)
+    : file_(path, dos_name, buffer_size, WritingBehind::yes), lists_(std::move(lists)) {}
 
 void WorkFileRings::keep_records() {
-  lists_->keep_records(file_.buffered(), file_.buffered_offset());
+  lists_.keep_records(file_.buffered(), file_.buffered_size(), file_.buffered_offset());
 }
 
-std::optional<LatestUploads> WorkFileRings::close() {
-  if (lists_) keep_records();
+LatestUploads WorkFileRings::close() {
+  keep_records();
   file_.close();
   return std::move(lists_);
 }

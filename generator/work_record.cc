@@ -46,6 +46,14 @@ std::optional<ConferenceIndex> general_conference_index(std::string_view field) 
   return ConferenceIndex{*index, value == *index};
 }
 
+std::string work_record_line(std::string_view line, const UploadMarkers& markers) {
+  const std::size_t size = work_record_size(markers);
+  std::string record(size + work_record_scratch, '\0');
+  write_work_record_line(line, markers, record.data());
+  record.resize(size);
+  return record;
+}
+
 double stamp_sort_key(std::string_view stamp) {
   const double value = fast_numeric_value(stamp);
   return in_later_century(stamp) ? value + later_century : value;

@@ -33,26 +33,6 @@ inline std::size_t file_name_size(const UploadMarkers& markers) {
   return markers.conference - markers.upload - marker_and_blank;
 }
 
-// Copies `size` bytes. Records and their parts are mostly short, and these are copied in two
-// fixed-size moves that may overlap, without a call.
-[[gnu::always_inline]] inline void copy_bytes(char* to, const char* from, std::size_t size) {
-  const auto copy_ends = [&](auto piece) {
-    std::memcpy(to, from, sizeof piece);
-    std::memcpy(to + size - sizeof piece, from + size - sizeof piece, sizeof piece);
-  };
-  if (size >= 16 && size <= 32) {
-    copy_ends(std::array<char, 16>{});
-  } else if (size >= 8 && size < 16) {
-    copy_ends(std::uint64_t{});
-  } else if (size >= 4 && size < 8) {
-    copy_ends(std::uint32_t{});
-  } else if (size > 32) {
-    std::memcpy(to, from, size);
-  } else {
-    for (std::size_t at = 0; at < size; ++at) to[at] = from[at];
-  }
-}
-
 // The length of the work record line of an upload line with these markers, without its line
 // end: the conference field, the stamp, the uploader name, 0xFF and the file name.
 inline std::size_t work_record_size(const UploadMarkers& markers) {
@@ -60,20 +40,48 @@ inline std::size_t work_record_size(const UploadMarkers& markers) {
          file_name_size(markers);
 }
 
-// Writes the work record line of the upload line `line`, whose markers scan_upload_line gave,
-// to the work_record_size(markers) bytes at `out`, for a writer that builds it in place. Inline,
-// as the scan is, for the collection loop.
+// How many bytes past a work record line write_work_record_line may write: it copies the names
+// in pieces of a fixed size, which costs no branch on their sizes.
+inline constexpr std::size_t work_record_scratch = 32;
+
+namespace work_record_detail {
+
+// The four bytes after the "conf:" of an upload line, the conference number first, as a number
+// whose lowest byte is the first.
+inline std::uint32_t number_bytes(const char* line, const UploadMarkers& markers) {
+  return upload_scan_detail::four_bytes(line + markers.conference + conference_marker.size());
+}
+
+// The bytes of the conference number among number_bytes, the others 0.
+inline std::uint32_t number_mask(const UploadMarkers& markers) {
+  return ~(~std::uint32_t{0} << (8 * markers.number_size));
+}
+
+}  // namespace work_record_detail
+
+// Writes the work record line of the upload line `line`, whose markers the scan gave, to the
+// work_record_size(markers) bytes at `out`, for a writer that builds it in place; it may write up
+// to work_record_scratch bytes after them, and reads up to line_scan_margin bytes past the line,
+// as a line from TextLineReader has them. Inline, as the scan is, for the collection loop.
 [[gnu::always_inline]] inline void write_work_record_line(std::string_view line,
                                                            const UploadMarkers& markers,
                                                            char* out) {
+  using work_record_detail::number_mask;
   constexpr std::size_t name_index = uploader_name_column - 1;
+  constexpr std::size_t piece = work_record_scratch;
+  static_assert(line_scan_margin >= piece && uploader_name_limit <= piece);
   const char* const at = line.data();
-  const char* const number = at + markers.conference + conference_marker.size();
-  const std::size_t number_size = markers.number_size;
+  // The conference number and blanks for the rest of its field, in one store whose fourth byte
+  // the stamp then writes over.
   static_assert(conference_field_width == 3);
-  out[0] = number_size > 0 ? number[0] : ' ';
-  out[1] = number_size > 1 ? number[1] : ' ';
-  out[2] = number_size > 2 ? number[2] : ' ';
+  const std::uint32_t mask = number_mask(markers);
+  const std::uint32_t field =
+      (work_record_detail::number_bytes(at, markers) & mask) | (0x20202020u & ~mask);
+  std::array<unsigned char, 4> field_bytes;
+  for (std::size_t byte = 0; byte < field_bytes.size(); ++byte) {
+    field_bytes[byte] = static_cast<unsigned char>(field >> (8 * byte));
+  }
+  std::memcpy(out, field_bytes.data(), field_bytes.size());
   out += conference_field_width;
   std::memcpy(out, at + stamp_indexes[0], 2);
   std::memcpy(out + 2, at + stamp_indexes[1], 2);
@@ -81,12 +89,23 @@ inline std::size_t work_record_size(const UploadMarkers& markers) {
   std::memcpy(out + 6, at + stamp_indexes[3], 2);
   std::memcpy(out + 8, at + stamp_indexes[4], 2);
   out += stamp_width;
-  const std::size_t name_size = uploader_name_size(markers);
-  copy_bytes(out, at + name_index, name_size);
-  out += name_size;
+  // The line holds at least 30 bytes, so a piece from column 21 ends within its margin; so does
+  // one from the file name's start, which lies at least 6 bytes before the line's end.
+  std::memcpy(out, at + name_index, piece);
+  out += uploader_name_size(markers);
   *out++ = work_record_separator;
-  copy_bytes(out, at + markers.upload + upload_marker.size(), file_name_size(markers));
+  const char* const file_name = at + markers.upload + upload_marker.size();
+  const std::size_t file_size = file_name_size(markers);
+  if (file_size <= piece) {
+    std::memcpy(out, file_name, piece);
+  } else {
+    std::memcpy(out, file_name, file_size);
+  }
 }
+
+// The work record line of the upload line `line`, whose markers the scan gave, in a string of its
+// own; as above, it reads up to line_scan_margin bytes past the line.
+std::string work_record_line(std::string_view line, const UploadMarkers& markers);
 
 // The value of a text of digits and blanks, the blanks skipped, which is its numeric value;
 // nullopt for any other text and for one over 15 characters, whose value may not be exact.
@@ -126,20 +145,22 @@ inline std::optional<ConferenceIndex> record_conference_index(std::string_view r
 // is): the one look at those bytes after the scan found them.
 inline std::optional<ConferenceIndex> upload_conference_index(std::string_view line,
                                                               const UploadMarkers& markers) {
-  // The markers put the number within the line.
-  const std::string_view number(line.data() + markers.conference + conference_marker.size(),
-                                markers.number_size);
-  const auto digit = [&number](std::size_t at) {
-    return static_cast<unsigned>(static_cast<unsigned char>(number[at]) - '0');
-  };
+  using work_record_detail::number_bytes;
+  using work_record_detail::number_mask;
+  // Each byte of the number becomes the value of its digit, or 10 or more when it is no digit
+  // (an exclusive or with "0" takes exactly the digits to 0-9); the bytes after the number 0.
+  const std::uint32_t digits =
+      (number_bytes(line.data(), markers) ^ 0x30303030u) & number_mask(markers);
+  // A byte's low seven bits plus 0x76 reach its top bit exactly when the byte is 10 or more.
+  if ((((digits & 0x7F7F7F7Fu) + 0x76767676u) | digits) & 0x80808080u) {
+    return general_conference_index(
+        line.substr(markers.conference + conference_marker.size(), markers.number_size));
+  }
+  // The digits moved up so that the last one is the third byte.
   static_assert(conference_field_width == 3);
-  const std::size_t size = number.size();
-  const unsigned first = size > 0 ? digit(0) : 0;
-  const unsigned second = size > 1 ? digit(1) : 0;
-  const unsigned third = size > 2 ? digit(2) : 0;
-  if (first >= 10 || second >= 10 || third >= 10) return general_conference_index(number);
-  const unsigned value =
-      size == 3 ? first * 100 + second * 10 + third : size == 2 ? first * 10 + second : first;
+  const std::uint32_t places = digits << (8 * (conference_field_width - markers.number_size));
+  const std::uint32_t value =
+      ((places & 0xFF) * 10 + (places >> 8 & 0xFF)) * 10 + (places >> 16 & 0xFF);
   if (value > highest_conference_number) return std::nullopt;
   return ConferenceIndex{static_cast<int>(value), true};
 }

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
+#include <variant>
 #include <vector>
 
 #include "run_time_error.h"
@@ -60,8 +62,11 @@ TEST(TextLineReader, ReadsLinesAcrossItsBufferAndLineEndsAcrossIt) {
 }
 
 std::vector<std::string> lines_read(std::string_view dos_name, LongLine long_line,
-                                    std::size_t buffer_size = TextLineReader::default_buffer_size) {
-  TextLineReader reader(dos_name, long_line, buffer_size);
+                                    std::size_t buffer_size = TextLineReader::default_buffer_size,
+                                    ReadingAhead reading_ahead = ReadingAhead::no) {
+  auto opened = open_regular_file(dos_name);
+  TextLineReader reader(dos_name, std::move(std::get<platform::ReadableFile>(opened).file),
+                        long_line, buffer_size, reading_ahead);
   std::vector<std::string> lines;
   std::string_view line;
   while (reader.read_line(line)) lines.emplace_back(line);
@@ -89,8 +94,11 @@ TEST(TextLineReader, SkipsOrCutsALineOfMoreThanTheLongestLengthWhateverItHolds) 
         }
         for (const std::size_t buffer_size :
              {TextLineReader::default_buffer_size, std::size_t{4093}}) {
-          EXPECT_EQ(lines_read("L.TXT", LongLine::skip, buffer_size), skipped) << buffer_size;
-          EXPECT_EQ(lines_read("L.TXT", LongLine::cut, buffer_size), cut) << buffer_size;
+          for (const ReadingAhead ahead : {ReadingAhead::no, ReadingAhead::yes}) {
+            EXPECT_EQ(lines_read("L.TXT", LongLine::skip, buffer_size, ahead), skipped)
+                << buffer_size;
+            EXPECT_EQ(lines_read("L.TXT", LongLine::cut, buffer_size, ahead), cut) << buffer_size;
+          }
         }
       }
     }
@@ -149,8 +157,9 @@ TEST(TextLineReader, ReportsAMissingFileAndADirectoryByName) {
 
 // A small buffer makes lines run across refills and puts a CR and its LF in two reads, as the
 // default 64 KiB buffer does only now and then; the lines must be the same whatever its size,
-// each with its place in the file.
-TEST(TextLineReader, GivesTheSameLinesAndPlacesWhateverItsBufferSize) {
+// each with its place in the file, taken one at a time or all in the reader's own loop and read
+// ahead.
+TEST(TextLineReader, GivesTheSameLinesAndPlacesWhateverItsBufferSizeAndHowTheyAreTaken) {
   TempDirectory directory;
   std::string content;
   for (int length = 0; length < 40; ++length) {
@@ -180,6 +189,20 @@ TEST(TextLineReader, GivesTheSameLinesAndPlacesWhateverItsBufferSize) {
         next_place = reader.line_offset() + line.size() + 1;
       }
       EXPECT_EQ(lines, expected);
+
+      // Read ahead, as collection reads the upload logs.
+      auto opened = open_regular_file("L.TXT");
+      TextLineReader looping("L.TXT", std::move(std::get<platform::ReadableFile>(opened).file),
+                             LongLine::skip, buffer_size, ReadingAhead::yes);
+      auto stop_only = [](const char* begin, const char* end) {
+        return find_line_stop(begin, end);
+      };
+      std::vector<std::string> looped;
+      looping.for_each_line(stop_only, [&](std::string_view each) {
+        EXPECT_EQ(text.compare(looping.line_offset(), each.size(), each), 0);
+        looped.emplace_back(each);
+      });
+      EXPECT_EQ(looped, expected);
     }
   }
 }

@@ -45,22 +45,28 @@ TEST(OutputFile, CreatingInMissingDirectoryIsPathNotFound) {
       RunTimeError);
 }
 
+// Written behind, each full buffer is written while the next is filled, in the same order.
 TEST(OutputFile, BytesBuiltInPlaceAndWrittenMixInOrderPastTheBuffer) {
   TempDirectory directory;
   const std::string long_piece(100 * 1024, 'L');
-  std::string expected;
-  {
-    OutputFile file(resolve_dos_name("OUT.TXT"), "OUT.TXT", 16);
-    for (const std::string_view piece : {std::string_view("abc"), std::string_view(long_piece),
-                                         std::string_view("0123456789abcdefXYZ")}) {
-      char* room = file.extend(piece.size());
-      piece.copy(room, piece.size());
-      file.write("|");
-      expected += std::string(piece) + "|";
+  for (const WritingBehind writing_behind : {WritingBehind::no, WritingBehind::yes}) {
+    std::string expected;
+    {
+      OutputFile file(resolve_dos_name("OUT.TXT"), "OUT.TXT", 16, writing_behind);
+      for (int round = 0; round < 3; ++round) {
+        for (const std::string_view piece :
+             {std::string_view("abc"), std::string_view(long_piece),
+              std::string_view("0123456789abcdefXYZ"), std::string_view("0123456789")}) {
+          char* room = file.extend(piece.size());
+          piece.copy(room, piece.size());
+          file.write("|");
+          expected += std::string(piece) + "|";
+        }
+      }
+      file.close();
     }
-    file.close();
+    EXPECT_EQ(read_file("OUT.TXT"), expected);
   }
-  EXPECT_EQ(read_file("OUT.TXT"), expected);
 }
 
 TEST(AppendReadableTextFile, AppendsUpToTheMarkOrGivesTheErrorAndAppendsNothing) {

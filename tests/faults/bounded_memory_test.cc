@@ -13,6 +13,8 @@
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <string>
+#include <vector>
 
 #include "board.h"
 
@@ -116,37 +118,51 @@ TEST(BoundedMemory, ALogOfNulBytesWithoutALineEndGivesNoUpload) {
                               "KORVANIX.000\nKORVANIX.005\nKORVANIX.012\n");
 }
 
-// Every one of 201 lists shows ten uploads whose names are as long as a kept line allows; the
+// Every one of 201 lists shows ten uploads whose names are as long as a kept line allows, from
+// the host's log alone or spread over it and eight node logs, each log read ahead on its own; the
 // check, which has no work file to keep them in, reads each from its log again and finds every
 // chart as the run made it.
-TEST(BoundedMemory, TenOfTheLongestUploadsInEveryListStayOutOfMemory) {
+class LongestUploads : public ::testing::TestWithParam<int> {};
+
+TEST_P(LongestUploads, TenInEveryListStayOutOfMemory) {
   const Board board;
+  const int logs = GetParam();
   std::vector<Conference> conferences;
   for (int number = 1; number <= 200; ++number) {
     conferences.push_back({number, "C" + std::to_string(number)});
   }
-  write_file(board.board / "KORVANIX.CFG", config_text(3, conferences, {}));
-  const std::filesystem::path log = board.host / "UDLOG0.TXT";
-  write_file(log, "");
-  const int descriptor = ::open(log.c_str(), O_WRONLY);
-  ASSERT_GE(descriptor, 0);
+  std::vector<std::string> node_logs;
+  for (int node = 1; node < logs; ++node) {
+    node_logs.push_back((board.host / ("UDLOG" + std::to_string(node) + ".TXT")).string());
+  }
+  write_file(board.board / "KORVANIX.CFG", config_text(3, conferences, {}, node_logs));
+  std::vector<int> descriptors;
+  std::vector<off_t> ends(static_cast<std::size_t>(logs), 0);
+  for (int node = 0; node < logs; ++node) {
+    const std::filesystem::path log = board.host / ("UDLOG" + std::to_string(node) + ".TXT");
+    write_file(log, "");
+    descriptors.push_back(::open(log.c_str(), O_WRONLY));
+    ASSERT_GE(descriptors.back(), 0);
+  }
   constexpr std::size_t line_size = 65536;
   std::size_t name_size = 0;
-  off_t at = 0;
   for (int number = 1; number <= 200; ++number) {
     for (int upload = 0; upload < 10; ++upload) {
+      const auto node = static_cast<std::size_t>((number * 10 + upload) % logs);
+      off_t& at = ends[node];
       const std::string head = "U 96-03-01 10:0" + std::to_string(upload) + " #1 U" +
                                std::to_string(number) + "-" + std::to_string(upload) + " up ";
       const std::string tail = " conf:" + std::to_string(number) + " 1b";
       name_size = line_size - head.size() - tail.size();
       const std::string line_end = tail + "\r\n";
-      ASSERT_EQ(::pwrite(descriptor, head.data(), head.size(), at), ssize_t(head.size()));
+      ASSERT_EQ(::pwrite(descriptors[node], head.data(), head.size(), at), ssize_t(head.size()));
       at += static_cast<off_t>(head.size() + name_size);
-      ASSERT_EQ(::pwrite(descriptor, line_end.data(), line_end.size(), at), ssize_t(line_end.size()));
+      ASSERT_EQ(::pwrite(descriptors[node], line_end.data(), line_end.size(), at),
+                ssize_t(line_end.size()));
       at += static_cast<off_t>(line_end.size());
     }
   }
-  ::close(descriptor);
+  for (const int descriptor : descriptors) ::close(descriptor);
   const Ending ending = run(measured(board.generator()));
   EXPECT_EQ(ending.exit_code, 0) << ending.err;
   EXPECT_LT(ending.peak_memory_kib, memory_bound_kib);
@@ -166,6 +182,8 @@ TEST(BoundedMemory, TenOfTheLongestUploadsInEveryListStayOutOfMemory) {
       ++names;
     }
     EXPECT_EQ(names, 10u);
+    // Which uploads the main list shows last depends on how the logs' stamps merge.
+    if (number == 0 && logs > 1) continue;
     for (int upload = 0; upload < 10; ++upload) {
       const std::string uploader =
           "U" + std::to_string(number == 0 ? 200 : number) + "-" + std::to_string(upload) + " ";
@@ -173,6 +191,12 @@ TEST(BoundedMemory, TenOfTheLongestUploadsInEveryListStayOutOfMemory) {
     }
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(BoundedMemory, LongestUploads, ::testing::Values(1, 9),
+                         [](const ::testing::TestParamInfo<int>& info) {
+                           return info.param == 1 ? std::string("InOneLog")
+                                                  : std::string("InNineLogs");
+                         });
 
 // A pre-file of 80 MiB without an end-of-file mark is joined in front of the chart whole, and
 // the next run compares the chart file with it and leaves it alone, both within the bound.

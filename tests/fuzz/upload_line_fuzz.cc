@@ -2,16 +2,19 @@
 // byte of the input picks (1 to 255 bytes, or the program's own for 0xFF), so that lines and line
 // ends cross its refills, each line's markers found in the pass that finds its end. The reader
 // gives the same lines as splitting the whole text; a line is an upload exactly when the model's
-// plain searches find it keeps the layout, with its markers where they find them; its record
-// holds the line's own columns, with the same sort key, and splits back into the same fields.
-// Written through the rings, the work file holds exactly the model's records, and the rings
-// give every list the entries that the model's selection gives over those records.
+// plain searches find it keeps the layout, with its markers where they find them, whichever
+// instruction set marks its bytes; its record holds the line's own columns, with the same sort
+// key, and splits back into the same fields. Written through the rings, the work file holds
+// exactly the model's records, and the rings give every list the entries that the model's
+// selection gives over those records.
 #include <unistd.h>
 
 #include <cstdlib>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <variant>
 #include <vector>
 
 #include "fuzz_check.h"
@@ -21,6 +24,7 @@
 #include "support/sort_key_model.h"
 #include "support/upload_model.h"
 #include "text_file.h"
+#include "upload_marks.h"
 #include "upload_scan.h"
 #include "work_file_rings.h"
 #include "work_record.h"
@@ -38,8 +42,9 @@ void check_line(std::string_view line, const std::optional<korvanix::UploadMarke
   FUZZ_CHECK(markers->number_size == record->conference_field.find_last_not_of(' ') + 1);
 
   const std::string record_line = korvanix::work_record_line(*record);
-  std::string written(korvanix::work_record_size(*markers), '\0');
+  std::string written(korvanix::work_record_size(*markers) + korvanix::work_record_scratch, '\0');
   korvanix::write_work_record_line(line, *markers, written.data());
+  written.resize(korvanix::work_record_size(*markers));
   FUZZ_CHECK(written == record_line);
   const double key = korvanix::upload_sort_key(line, *markers);
   FUZZ_CHECK(key == korvanix::record_sort_key(record_line));
@@ -112,21 +117,40 @@ extern "C" int LLVMFuzzerTestOneInput(const unsigned char* data, std::size_t siz
   korvanix::WorkFileRings work_file(work_path, work_path, 64 + buffer_size,
                                     korvanix::LatestUploads(list_numbers, table));
   std::vector<std::string> records;
-  korvanix::TextLineReader reader(log_path, korvanix::LongLine::skip, buffer_size);
+  auto opened = korvanix::open_regular_file(log_path);
+  korvanix::TextLineReader reader(log_path,
+                                  std::move(std::get<korvanix::platform::ReadableFile>(opened).file),
+                                  korvanix::LongLine::skip, buffer_size,
+                                  korvanix::ReadingAhead::yes);
   korvanix::UploadLineScan scan;
   std::size_t read = 0;
-  std::string_view line;
-  while (reader.read_line(line, scan)) {
+  std::vector<std::optional<korvanix::UploadMarkers>> markers;
+  // In the reader's own loop and read ahead, as collection reads a log.
+  reader.for_each_line(scan, [&](std::string_view line) {
     FUZZ_CHECK(read < lines.size() && line == lines[read]);
     ++read;
     check_line(line, scan.markers());
-    if (!scan.markers()) continue;
+    markers.push_back(scan.markers());
+    if (!scan.markers()) return;
     work_file.write(line, *scan.markers());
     records.push_back(korvanix::work_record_line(*korvanix::parse_upload_line(line)));
-  }
+  });
   FUZZ_CHECK(read == lines.size());
+  // Every implementation of the marks that the processor runs gives the same markers, the lines
+  // read one at a time.
+  for (const korvanix::UploadMarker& marker : korvanix::runnable_upload_markers()) {
+    korvanix::TextLineReader again(log_path, korvanix::LongLine::skip, buffer_size);
+    korvanix::UploadLineScan marked(marker.mark);
+    std::size_t at = 0;
+    std::string_view line;
+    while (again.read_line(line, marked)) {
+      FUZZ_CHECK(at < markers.size() && line == lines[at] && marked.markers() == markers[at]);
+      ++at;
+    }
+    FUZZ_CHECK(at == markers.size());
+  }
 
-  const korvanix::LatestUploads latest = *work_file.close();
+  const korvanix::LatestUploads latest = work_file.close();
   std::string expected_work_file;
   for (const std::string& record : records) expected_work_file += record + "\r\n";
   FUZZ_CHECK(korvanix::read_file_bytes(work_path) == expected_work_file);

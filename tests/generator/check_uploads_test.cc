@@ -76,10 +76,10 @@ TEST(CheckedUploads, CountsEachUploadNotesControlBytesAndFillsTheRingsAsARunDoes
     UploadLineScan scan;
     scan(bytes.data(), bytes.data() + taken.line.size());
     ASSERT_TRUE(scan.markers()) << taken.line;
-    uploads.take(taken.line, *scan.markers(), log, taken.line_number, log_place(1, 0));
-    std::string record(work_record_size(*scan.markers()), '\0');
-    write_work_record_line(taken.line, *scan.markers(), record.data());
-    run_lists.take(record);
+    // The line as a reader gives it, with the bytes after it that the record's writer may read.
+    const std::string_view line(bytes.data(), taken.line.size());
+    uploads.take(line, *scan.markers(), log, taken.line_number, log_place(1, 0));
+    run_lists.take(work_record_line(line, *scan.markers()));
   }
   EXPECT_EQ(log.uploads, 6u);
   EXPECT_EQ(log.control_byte_uploads, 3u);
@@ -107,13 +107,14 @@ TEST(CheckedUploads, KeepsATooLongRecordAsThePlaceOfItsLineInItsLog) {
   std::string bytes = line + std::string(line_scan_margin, '\0');
   UploadLineScan scan;
   scan(bytes.data(), bytes.data() + line.size());
+  const std::string_view read_line(bytes.data(), line.size());
   LogFindings log;
-  uploads.take(line, *scan.markers(), log, 7, log_place(3, 123456789));
+  uploads.take(read_line, *scan.markers(), log, 7, log_place(3, 123456789));
   std::vector<std::uint64_t> asked;
   const ChartEntries entries = uploads.lists()->chart_entries(5, [&](std::uint64_t place, std::size_t size) {
     asked.push_back(place);
-    std::string record(size, '\0');
-    write_work_record_line(line, *scan.markers(), record.data());
+    std::string record = work_record_line(read_line, *scan.markers());
+    EXPECT_EQ(record.size(), size);
     return record;
   });
   EXPECT_EQ(asked, std::vector<std::uint64_t>{log_place(3, 123456789)});

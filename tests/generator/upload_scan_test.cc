@@ -22,9 +22,10 @@ struct ScannedLine {
   bool operator==(const ScannedLine&) const = default;
 };
 
-std::vector<ScannedLine> scanned_lines(std::string_view dos_name, std::size_t buffer_size) {
+std::vector<ScannedLine> scanned_lines(std::string_view dos_name, std::size_t buffer_size,
+                                       MarkUploadBytes mark) {
   TextLineReader reader(dos_name, LongLine::skip, buffer_size);
-  UploadLineScan scan;
+  UploadLineScan scan(mark);
   std::vector<ScannedLine> lines;
   std::string_view line;
   while (reader.read_line(line, scan)) lines.push_back({std::string(line), scan.markers()});
@@ -45,9 +46,16 @@ std::vector<ScannedLine> expected_lines(std::string_view content) {
   return lines;
 }
 
+// The scan through each implementation of the marks that the processor runs, by its place among
+// them.
+class UploadLineScanMarkedBy : public ::testing::TestWithParam<std::size_t> {
+ protected:
+  static MarkUploadBytes mark() { return runnable_upload_markers()[GetParam()].mark; }
+};
+
 // The scan keeps what it found past a line's end for the next line of the same buffer, and looks
 // again at bytes read since; wherever the buffer cuts the log, each line gets its own markers.
-TEST(UploadLineScan, FindsEachLinesMarkersWhereverTheBufferCutsTheLog) {
+TEST_P(UploadLineScanMarkedBy, FindsEachLinesMarkersWhereverTheBufferCutsTheLog) {
   TempDirectory directory;
   const char with_nul[] = "U 95-12-31 23:59 #1 N\0l up \t.ZIP conf:3 ";
   const std::string lines[] = {
@@ -76,16 +84,25 @@ TEST(UploadLineScan, FindsEachLinesMarkersWhereverTheBufferCutsTheLog) {
       content + "U 95-12-31 23:59 #1 Ann up A.ZIP conf:5",  // the last line without a line end
       content + "U 95-12-31 23:59 #1 Ann u" + "p",          // its marker cut by the file's end
       content + "U 95-12-31 23:59 #1 Ann up A.ZIP con" + "f",
+      content + "U 95-12-31 23:59 #1 Ann up A.ZIP conf:6\x1A" + lines[0],  // the file ends at 0x1A
   };
   for (const std::string& text : contents) {
     testing::write_file("UDLOG0.TXT", text);
     const std::vector<ScannedLine> expected = expected_lines(text);
     for (std::size_t buffer_size = 1; buffer_size <= 200; ++buffer_size) {
-      ASSERT_EQ(scanned_lines("UDLOG0.TXT", buffer_size), expected) << buffer_size;
+      ASSERT_EQ(scanned_lines("UDLOG0.TXT", buffer_size, mark()), expected) << buffer_size;
     }
-    EXPECT_EQ(scanned_lines("UDLOG0.TXT", TextLineReader::default_buffer_size), expected);
+    EXPECT_EQ(scanned_lines("UDLOG0.TXT", TextLineReader::default_buffer_size, mark()),
+              expected);
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    EachInstructionSet, UploadLineScanMarkedBy,
+    ::testing::Range(std::size_t{0}, runnable_upload_markers().size()),
+    [](const ::testing::TestParamInfo<std::size_t>& info) {
+      return std::string(runnable_upload_markers()[info.param].instruction_set);
+    });
 
 }  // namespace
 }  // namespace korvanix

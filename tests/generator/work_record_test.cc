@@ -75,24 +75,30 @@ TEST(FindUploadMarkers, SkipsLinesThatAreNoUploadOrBreakTheLayout) {
   for (const std::string& line : lines) EXPECT_FALSE(find_upload_markers(line)) << line;
 }
 
-// The record is written in place in a larger buffer: exactly its own bytes, none around them.
-TEST(WriteWorkRecordLine, WritesItsOwnBytesAndNoMore) {
+// The record is written in place in a larger buffer: its own bytes, none before them, and past
+// them at most the scratch bytes that the next record overwrites.
+TEST(WriteWorkRecordLine, WritesItsOwnBytesAndNoMoreThanItsScratchAfterThem) {
   const struct {
     std::string line;
-    std::string_view record;
+    std::string record;
   } cases[] = {
       {upload_line("Ann up A.ZIP conf:12 x"), "12 9512312359Ann\xFF" "A.ZIP"},
       {upload_line(" up  conf: "), "   9512312359\xFF"},
       {upload_line("A very long uploader name up X conf:200"),
        "2009512312359A very long uploader \xFF" "X"},
+      {upload_line("Ann up " + std::string(40, 'F') + " conf:7"),
+       "7  9512312359Ann\xFF" + std::string(40, 'F')},
   };
   for (const auto& c : cases) {
     const auto markers = find_upload_markers(c.line);
     ASSERT_TRUE(markers) << c.line;
     ASSERT_EQ(work_record_size(*markers), c.record.size()) << c.line;
-    std::string buffer(c.record.size() + 8, '#');
-    write_work_record_line(c.line, *markers, buffer.data() + 4);
-    EXPECT_EQ(buffer, "####" + std::string(c.record) + "####") << c.line;
+    const std::string line = c.line + std::string(line_scan_margin, '#');
+    std::string buffer(c.record.size() + work_record_scratch + 8, '#');
+    write_work_record_line(std::string_view(line).substr(0, c.line.size()), *markers,
+                           buffer.data() + 4);
+    EXPECT_EQ(buffer.substr(0, 4 + c.record.size()), "####" + c.record) << c.line;
+    EXPECT_EQ(buffer.substr(buffer.size() - 4), "####") << c.line;
   }
 }
 

@@ -34,9 +34,19 @@ std::string work_record_line(const WorkRecord& record) {
          record.file_name;
 }
 
-std::optional<UploadMarkers> find_upload_markers(std::string_view line) {
+namespace {
+
+// The line with the margin that a line from the reader has after it.
+std::string with_margin(std::string_view line) {
   std::string scanned(line);
   scanned.append(line_scan_margin, '\0');
+  return scanned;
+}
+
+}  // namespace
+
+std::optional<UploadMarkers> find_upload_markers(std::string_view line) {
+  const std::string scanned = with_margin(line);
   UploadLineScan scan;
   const char* const end = scanned.data() + line.size();
   if (scan(scanned.data(), end) != end) return std::nullopt;
@@ -46,8 +56,10 @@ std::optional<UploadMarkers> find_upload_markers(std::string_view line) {
 std::optional<std::string> written_record_line(std::string_view line) {
   const auto markers = find_upload_markers(line);
   if (!markers) return std::nullopt;
-  std::string record(work_record_size(*markers), '\0');
-  write_work_record_line(line, *markers, record.data());
+  const std::string scanned = with_margin(line);
+  std::string record(work_record_size(*markers) + work_record_scratch, '\0');
+  write_work_record_line(std::string_view(scanned.data(), line.size()), *markers, record.data());
+  record.resize(work_record_size(*markers));
   return record;
 }
 
