@@ -107,13 +107,14 @@ class Rings {
   ChartEntries chart_entries(int list_number, const WorkFileReader& work_file) const;
 
  private:
+  // A ring is never moved (its slots cannot be), so it can point into its own slots.
   struct Ring {
     std::array<Slot, chart_rows> slots;
-    std::size_t position = 0;
+    Slot* next = slots.data();
     // The slot that takes the next record; moves the ring on.
     Slot& next_slot() {
-      Slot& slot = slots[position];
-      position = position + 1 == chart_rows ? 0 : position + 1;
+      Slot& slot = *next;
+      next = next + 1 == slots.data() + chart_rows ? slots.data() : next + 1;
       return slot;
     }
   };
