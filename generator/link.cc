@@ -3,9 +3,9 @@
 #include <filesystem>
 #include <ostream>
 
-#include "dos_path.h"
-#include "platform.h"
-#include "text_file.h"
+#include "dos/dos_path.h"
+#include "files/output_file.h"
+#include "platform/platform.h"
 
 namespace korvanix {
 

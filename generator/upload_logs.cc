@@ -4,7 +4,7 @@
 #include <ostream>
 #include <variant>
 
-#include "text_file.h"
+#include "files/output_file.h"
 
 namespace korvanix {
 

@@ -14,9 +14,9 @@
 #include <utility>
 #include <vector>
 
-#include "line_reader.h"
-#include "platform.h"
-#include "run_time_error.h"
+#include "base/run_time_error.h"
+#include "files/line_reader.h"
+#include "platform/platform.h"
 #include "upload_scan.h"
 #include "work_record.h"
 

@@ -8,8 +8,8 @@
 #include <cstring>
 #include <string_view>
 
+#include "files/output_file.h"
 #include "select.h"
-#include "text_file.h"
 #include "work_record.h"
 
 namespace korvanix {

@@ -2,9 +2,9 @@
 
 #include <string>
 
-#include "directory_lock.h"
-#include "dos_search.h"
-#include "text_file.h"
+#include "dos/dos_search.h"
+#include "files/output_file.h"
+#include "lock/directory_lock.h"
 
 namespace korvanix {
 

@@ -4,7 +4,7 @@
 #include <optional>
 #include <string_view>
 
-#include "manager_config.h"
+#include "config/manager_config.h"
 #include "console.h"
 
 namespace korvanix {

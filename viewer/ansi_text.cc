@@ -4,7 +4,7 @@
 #include <cstring>
 #include <vector>
 
-#include "text_file.h"
+#include "files/output_file.h"
 
 namespace korvanix {
 namespace {

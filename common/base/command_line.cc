@@ -1,8 +1,8 @@
-#include "command_line.h"
+#include "base/command_line.h"
 
 #include <iostream>
 
-#include "version.h"
+#include "base/version.h"
 
 namespace korvanix {
 namespace {

@@ -1,13 +1,13 @@
-#include "config_line.h"
+#include "config/config_line.h"
 
 #include <array>
 #include <string>
 #include <vector>
 
-#include "ascii.h"
-#include "config_tables.h"
-#include "numeric_value.h"
-#include "text_file.h"
+#include "config/config_tables.h"
+#include "files/output_file.h"
+#include "text/ascii.h"
+#include "text/numeric_value.h"
 
 namespace korvanix {
 

@@ -1,4 +1,4 @@
-#include "config_reader.h"
+#include "config/config_reader.h"
 
 #include <optional>
 #include <utility>

@@ -6,8 +6,8 @@
 #include <string>
 #include <string_view>
 
-#include "config_line.h"
-#include "config_tables.h"
+#include "config/config_line.h"
+#include "config/config_tables.h"
 
 namespace korvanix {
 

@@ -1,7 +1,7 @@
-#include "config_tables.h"
+#include "config/config_tables.h"
 
-#include "numeric_value.h"
-#include "run_time_error.h"
+#include "base/run_time_error.h"
+#include "text/numeric_value.h"
 
 namespace korvanix {
 

@@ -1,11 +1,11 @@
-#include "generator_config.h"
+#include "config/generator_config.h"
 
 #include <string>
 
-#include "ascii.h"
-#include "config_reader.h"
-#include "numeric_value.h"
-#include "run_time_error.h"
+#include "base/run_time_error.h"
+#include "config/config_reader.h"
+#include "text/ascii.h"
+#include "text/numeric_value.h"
 
 namespace korvanix {
 

@@ -5,8 +5,8 @@
 #include <string_view>
 #include <vector>
 
-#include "config_line.h"
-#include "config_tables.h"
+#include "config/config_line.h"
+#include "config/config_tables.h"
 
 namespace korvanix {
 

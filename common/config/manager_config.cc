@@ -1,9 +1,9 @@
-#include "manager_config.h"
+#include "config/manager_config.h"
 
-#include "ascii.h"
-#include "config_reader.h"
-#include "numeric_value.h"
-#include "text_file.h"
+#include "config/config_reader.h"
+#include "files/output_file.h"
+#include "text/ascii.h"
+#include "text/numeric_value.h"
 
 namespace korvanix {
 

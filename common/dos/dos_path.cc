@@ -1,14 +1,14 @@
-#include "dos_path.h"
+#include "dos/dos_path.h"
 
 #include <stdexcept>
 #include <string>
 #include <utility>
 #include <vector>
 
-#include "ascii.h"
-#include "environment.h"
-#include "platform.h"
-#include "run_time_error.h"
+#include "base/run_time_error.h"
+#include "dos/environment.h"
+#include "platform/platform.h"
+#include "text/ascii.h"
 
 namespace korvanix {
 

@@ -14,7 +14,7 @@
 #include <unordered_map>
 #include <unordered_set>
 
-#include "platform.h"
+#include "platform/platform.h"
 
 namespace korvanix {
 

@@ -1,11 +1,11 @@
-#include "dos_search.h"
+#include "dos/dos_search.h"
 
 #include <filesystem>
 #include <string>
 
-#include "ascii.h"
-#include "dos_path.h"
-#include "platform.h"
+#include "dos/dos_path.h"
+#include "platform/platform.h"
+#include "text/ascii.h"
 
 namespace korvanix {
 

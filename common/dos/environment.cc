@@ -1,8 +1,8 @@
-#include "environment.h"
+#include "dos/environment.h"
 
 #include <cstdlib>
 
-#include "ascii.h"
+#include "text/ascii.h"
 
 extern char** environ;
 

@@ -1,8 +1,8 @@
-#include "host_directory.h"
+#include "dos/host_directory.h"
 
-#include "ascii.h"
-#include "environment.h"
-#include "run_time_error.h"
+#include "base/run_time_error.h"
+#include "dos/environment.h"
+#include "text/ascii.h"
 
 namespace korvanix {
 

@@ -1,4 +1,4 @@
-#include "file_blocks.h"
+#include "files/file_blocks.h"
 
 #include <cstring>
 #include <utility>

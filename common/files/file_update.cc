@@ -1,4 +1,4 @@
-#include "file_update.h"
+#include "files/file_update.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -6,8 +6,8 @@
 #include <optional>
 #include <string>
 
-#include "platform.h"
-#include "text_file.h"
+#include "files/output_file.h"
+#include "platform/platform.h"
 
 namespace korvanix {
 

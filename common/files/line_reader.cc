@@ -1,11 +1,11 @@
-#include "line_reader.h"
+#include "files/line_reader.h"
 
 #include <algorithm>
 #include <bit>
 #include <utility>
 
-#include "byte_block.h"
-#include "text_file.h"
+#include "files/output_file.h"
+#include "text/byte_block.h"
 
 namespace korvanix {
 

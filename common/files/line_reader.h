@@ -11,8 +11,8 @@
 #include <string>
 #include <string_view>
 
-#include "file_blocks.h"
-#include "platform.h"
+#include "files/file_blocks.h"
+#include "platform/platform.h"
 
 namespace korvanix {
 

@@ -1,12 +1,12 @@
-#include "text_file.h"
+#include "files/output_file.h"
 
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <variant>
 
-#include "dos_path.h"
-#include "run_time_error.h"
+#include "base/run_time_error.h"
+#include "dos/dos_path.h"
 
 namespace korvanix {
 

@@ -15,10 +15,10 @@
 #include <variant>
 #include <vector>
 
-#include "line_reader.h"
-#include "platform.h"
-#include "run_time_error.h"
-#include "write_behind.h"
+#include "base/run_time_error.h"
+#include "files/line_reader.h"
+#include "files/write_behind.h"
+#include "platform/platform.h"
 
 namespace korvanix {
 

@@ -1,4 +1,4 @@
-#include "directory_lock.h"
+#include "lock/directory_lock.h"
 
 #include <algorithm>
 #include <optional>
@@ -7,11 +7,11 @@
 #include <utility>
 #include <variant>
 
-#include "ascii.h"
-#include "dos_path.h"
-#include "platform.h"
-#include "run_time_error.h"
-#include "text_file.h"
+#include "base/run_time_error.h"
+#include "dos/dos_path.h"
+#include "files/output_file.h"
+#include "platform/platform.h"
+#include "text/ascii.h"
 
 namespace korvanix {
 

@@ -15,7 +15,7 @@
 #include <utility>
 #include <variant>
 
-#include "run_time_error.h"
+#include "base/run_time_error.h"
 
 namespace korvanix::platform {
 

@@ -13,8 +13,8 @@
 #include <stdexcept>
 #include <string>
 
-#include "platform.h"
-#include "temporary_file_registry.h"
+#include "platform/platform.h"
+#include "platform/temporary_file_registry.h"
 
 namespace korvanix::platform {
 

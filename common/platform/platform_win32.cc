@@ -10,9 +10,9 @@
 #include <stdexcept>
 #include <string>
 
-#include "cp437.h"
-#include "platform.h"
-#include "temporary_file_registry.h"
+#include "platform/platform.h"
+#include "platform/temporary_file_registry.h"
+#include "text/cp437.h"
 
 namespace korvanix::platform {
 

@@ -5,11 +5,11 @@
 // where the processor has it; elsewhere a plain loop gives the same masks (and is what the others
 // are tested against).
 
-#include "byte_block_portable.h"
+#include "text/byte_block_portable.h"
 #if defined(__SSE2__)
-#include "byte_block_sse2.h"
+#include "text/byte_block_sse2.h"
 #elif defined(__aarch64__)
-#include "byte_block_neon.h"
+#include "text/byte_block_neon.h"
 #endif
 
 namespace korvanix {

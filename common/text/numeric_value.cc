@@ -1,10 +1,10 @@
-#include "numeric_value.h"
+#include "text/numeric_value.h"
 
 #include <charconv>
 #include <cmath>
 #include <cstdio>
 
-#include "ascii.h"
+#include "text/ascii.h"
 
 namespace korvanix {
 

@@ -4,9 +4,9 @@
 
 #include <sstream>
 
-#include "run_time_error.h"
+#include "base/run_time_error.h"
+#include "files/output_file.h"
 #include "support/select_latest.h"
-#include "text_file.h"
 #include "support/temp_directory.h"
 
 namespace korvanix {

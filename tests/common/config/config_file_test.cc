@@ -1,9 +1,9 @@
-#include "generator_config.h"
-#include "manager_config.h"
+#include "config/generator_config.h"
+#include "config/manager_config.h"
 
 #include <gtest/gtest.h>
 
-#include "run_time_error.h"
+#include "base/run_time_error.h"
 
 namespace korvanix {
 namespace {

@@ -1,4 +1,4 @@
-#include "config_line.h"
+#include "config/config_line.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "dos_path.h"
+#include "dos/dos_path.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,7 @@
 #include <variant>
 #include <vector>
 
-#include "run_time_error.h"
+#include "base/run_time_error.h"
 #include "support/temp_directory.h"
 
 namespace korvanix {

@@ -1,8 +1,8 @@
-#include "host_directory.h"
+#include "dos/host_directory.h"
 
 #include <gtest/gtest.h>
 
-#include "run_time_error.h"
+#include "base/run_time_error.h"
 #include "support/temp_directory.h"
 
 namespace korvanix {

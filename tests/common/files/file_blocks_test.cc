@@ -1,4 +1,4 @@
-#include "file_blocks.h"
+#include "files/file_blocks.h"
 
 #include <gtest/gtest.h>
 
@@ -11,7 +11,7 @@
 #include <utility>
 #include <vector>
 
-#include "run_time_error.h"
+#include "base/run_time_error.h"
 
 namespace korvanix {
 namespace {

@@ -1,4 +1,4 @@
-#include "file_update.h"
+#include "files/file_update.h"
 
 #include <gtest/gtest.h>
 
@@ -7,9 +7,9 @@
 #include <functional>
 #include <variant>
 
-#include "dos_path.h"
-#include "platform.h"
-#include "run_time_error.h"
+#include "base/run_time_error.h"
+#include "dos/dos_path.h"
+#include "platform/platform.h"
 #include "support/temp_directory.h"
 
 namespace korvanix {

@@ -3,11 +3,11 @@
 
 #include <gtest/gtest.h>
 
-#include "dos_path.h"
-#include "dos_search.h"
-#include "platform.h"
+#include "dos/dos_path.h"
+#include "dos/dos_search.h"
+#include "files/output_file.h"
+#include "platform/platform.h"
 #include "support/large_file.h"
-#include "text_file.h"
 
 namespace korvanix {
 namespace {

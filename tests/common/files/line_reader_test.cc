@@ -1,4 +1,4 @@
-#include "line_reader.h"
+#include "files/line_reader.h"
 
 #include <gtest/gtest.h>
 
@@ -7,9 +7,9 @@
 #include <variant>
 #include <vector>
 
-#include "run_time_error.h"
+#include "base/run_time_error.h"
+#include "files/output_file.h"
 #include "support/temp_directory.h"
-#include "text_file.h"
 
 namespace korvanix {
 namespace {

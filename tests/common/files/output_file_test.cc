@@ -1,9 +1,9 @@
-#include "text_file.h"
+#include "files/output_file.h"
 
 #include <gtest/gtest.h>
 
-#include "dos_path.h"
-#include "run_time_error.h"
+#include "base/run_time_error.h"
+#include "dos/dos_path.h"
 #include "support/temp_directory.h"
 
 namespace korvanix {

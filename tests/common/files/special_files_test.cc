@@ -3,11 +3,11 @@
 
 #include <gtest/gtest.h>
 
-#include "run_time_error.h"
+#include "base/run_time_error.h"
+#include "dos/dos_search.h"
+#include "files/output_file.h"
 #include "support/special_files.h"
 #include "support/temp_directory.h"
-#include "dos_search.h"
-#include "text_file.h"
 
 namespace korvanix {
 namespace {

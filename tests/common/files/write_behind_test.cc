@@ -1,11 +1,11 @@
-#include "write_behind.h"
+#include "files/write_behind.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "run_time_error.h"
+#include "base/run_time_error.h"
 
 namespace korvanix {
 namespace {

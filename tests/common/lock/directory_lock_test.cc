@@ -1,4 +1,4 @@
-#include "directory_lock.h"
+#include "lock/directory_lock.h"
 
 #include <gtest/gtest.h>
 
@@ -10,8 +10,8 @@
 #include <thread>
 #include <variant>
 
-#include "platform.h"
-#include "run_time_error.h"
+#include "base/run_time_error.h"
+#include "platform/platform.h"
 #include "support/temp_directory.h"
 
 namespace korvanix {

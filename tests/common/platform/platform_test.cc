@@ -1,4 +1,4 @@
-#include "platform.h"
+#include "platform/platform.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -14,11 +14,11 @@
 #include <stdexcept>
 #include <variant>
 
-#include "dos_path.h"
-#include "file_update.h"
+#include "dos/dos_path.h"
+#include "files/file_update.h"
+#include "files/output_file.h"
 #include "support/special_files.h"
 #include "support/temp_directory.h"
-#include "text_file.h"
 
 namespace korvanix::platform {
 namespace {

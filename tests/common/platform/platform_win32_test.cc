@@ -13,12 +13,12 @@
 #include <thread>
 #include <variant>
 
-#include "dos_path.h"
-#include "file_update.h"
-#include "platform.h"
-#include "run_time_error.h"
+#include "base/run_time_error.h"
+#include "dos/dos_path.h"
+#include "files/file_update.h"
+#include "files/output_file.h"
+#include "platform/platform.h"
 #include "support/temp_directory.h"
-#include "text_file.h"
 
 namespace korvanix {
 namespace {

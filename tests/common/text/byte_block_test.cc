@@ -1,4 +1,4 @@
-#include "byte_block.h"
+#include "text/byte_block.h"
 
 #include <gtest/gtest.h>
 

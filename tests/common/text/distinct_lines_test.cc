@@ -1,4 +1,4 @@
-#include "distinct_lines.h"
+#include "text/distinct_lines.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "numeric_value.h"
+#include "text/numeric_value.h"
 
 #include <gtest/gtest.h>
 
