@@ -5,8 +5,8 @@
 #include <utility>
 #include <vector>
 
+#include "dos/dos_entries.h"
 #include "dos/dos_path.h"
-#include "files/output_file.h"
 #include "upload_logs.h"
 #include "work_file_rings.h"
 

@@ -3,9 +3,11 @@
 #include <filesystem>
 #include <ostream>
 
+#include "dos/dos_entries.h"
 #include "dos/dos_path.h"
-#include "files/output_file.h"
+#include "files/file_reading.h"
 #include "platform/platform.h"
+#include "text/text_lines.h"
 
 namespace korvanix {
 

@@ -10,6 +10,7 @@
 
 #include "files/output_file.h"
 #include "select.h"
+#include "text/text_lines.h"
 #include "work_record.h"
 
 namespace korvanix {

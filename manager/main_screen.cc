@@ -3,7 +3,7 @@
 #include "dos/dos_search.h"
 #include "dos/host_directory.h"
 #include "editors.h"
-#include "files/output_file.h"
+#include "files/file_reading.h"
 #include "store.h"
 #include "text/ascii.h"
 #include "text/numeric_value.h"

@@ -3,8 +3,10 @@
 #include <string>
 
 #include "dos/dos_search.h"
+#include "files/line_reader.h"
 #include "files/output_file.h"
 #include "lock/directory_lock.h"
+#include "text/text_lines.h"
 
 namespace korvanix {
 

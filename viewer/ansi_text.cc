@@ -4,7 +4,7 @@
 #include <cstring>
 #include <vector>
 
-#include "files/output_file.h"
+#include "text/text_lines.h"
 
 namespace korvanix {
 namespace {

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <variant>
 
-#include "files/output_file.h"
+#include "files/file_reading.h"
 #include "platform/platform.h"
 
 namespace korvanix {

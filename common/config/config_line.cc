@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "config/config_tables.h"
-#include "files/output_file.h"
 #include "text/ascii.h"
 #include "text/numeric_value.h"
+#include "text/text_lines.h"
 
 namespace korvanix {
 

@@ -1,9 +1,9 @@
 #include "config/manager_config.h"
 
 #include "config/config_reader.h"
-#include "files/output_file.h"
 #include "text/ascii.h"
 #include "text/numeric_value.h"
+#include "text/text_lines.h"
 
 namespace korvanix {
 

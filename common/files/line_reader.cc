@@ -4,7 +4,7 @@
 #include <bit>
 #include <utility>
 
-#include "files/output_file.h"
+#include "files/file_reading.h"
 #include "text/byte_block.h"
 
 namespace korvanix {

@@ -13,13 +13,9 @@
 
 #include "files/file_blocks.h"
 #include "platform/platform.h"
+#include "text/text_lines.h"
 
 namespace korvanix {
-
-inline constexpr char end_of_file_mark = '\x1A';
-
-// The longest line a reader gives; what it does with a longer one is LongLine.
-inline constexpr std::size_t longest_text_line = 65536;
 
 // A line of more than longest_text_line bytes (its line end not counted) is left out whole, or
 // given as its first longest_text_line bytes. Either way it is read through in pieces.

@@ -1,47 +1,21 @@
 #pragma once
-// Text files as both programs see them. Reading: only a regular file is read (after links), a
-// line ends at CR LF, LF or CR, the last line may lack one, and a byte 0x1A ends the file (the
-// line reader itself is line_reader.h).
-// Writing: every file is made anew, never through a link; every line ends with CR LF and no 0x1A
-// is written. Every failure is a RunTimeError naming the file by its DOS name.
+// Writing a file by its DOS name: every file is made anew, never through a link, and written
+// through a buffer; a replaced file through a temporary file renamed over it, so that a reader
+// sees the old file or the new one. Every line ends with CR LF and no 0x1A is written. Every
+// failure is a RunTimeError naming the file by its DOS name.
 
+#include <cstddef>
 #include <cstdint>
-#include <filesystem>
-#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
-#include <variant>
-#include <vector>
 
-#include "base/run_time_error.h"
-#include "files/line_reader.h"
 #include "files/write_behind.h"
 #include "platform/platform.h"
+#include "text/text_lines.h"
 
 namespace korvanix {
-
-inline constexpr std::string_view line_end = "\r\n";
-
-// The lines of `content`, read as a text file is read.
-std::vector<std::string> split_text_lines(std::string_view content);
-
-// Opens `dos_name` to read without waiting for anything. The error that opening gives ("File not
-// found", "Permission denied", ...) when it cannot be opened, a name that can name no file
-// included; "Path/File access error" for anything but a regular file: a directory, a FIFO, a
-// device or a socket.
-std::variant<platform::ReadableFile, RunTimeError> open_regular_file(std::string_view dos_name);
-
-// The file that open_regular_file opens, to read; its error is thrown.
-platform::FileHandle open_for_reading(std::string_view dos_name);
-
-// The `size` bytes of the file `dos_name` from `offset` on; "Input past end of file" when the
-// file ends before them.
-std::string read_file_range(std::string_view dos_name, std::uint64_t offset, std::size_t size);
-
-// The bytes of the file `dos_name`, whole.
-std::string read_file_bytes(std::string_view dos_name);
 
 // Whether the bytes of a full buffer are written on a thread of their own while the next buffer
 // is filled (write_behind.h).
@@ -146,28 +120,5 @@ class FileReplacement {
 // file or the new one, and the new one has the old one's permission bits. A failure is a
 // RunTimeError naming the file, with the old file as it was and no temporary file left.
 void replace_file_atomically(std::string_view dos_name, std::string_view bytes);
-
-// The error that opening `dos_name` for reading gives ("File not found", "Path not found", ...);
-// nullopt when it opens. A caller that reports an unreadable file and goes on asks this first.
-std::optional<RunTimeError> reading_error(std::string_view dos_name);
-
-// Gives the file `dos_name` to `append` as text files are joined: up to, not including, its first
-// 0x1A byte, or whole when it has none, in pieces of a bounded buffer. Gives the error that
-// opening it gives ("File not found", ...), with nothing appended, or nullopt once it is
-// appended. A read that fails later throws.
-std::optional<RunTimeError> append_readable_text_file(
-    std::string_view dos_name, const std::function<void(std::string_view piece)>& append);
-
-// Deletes the file `dos_name`; "File not found" when there is none.
-void delete_file(std::string_view dos_name);
-
-// Deletes the entry that `dos_name` names, a link itself, when there is one.
-void delete_entry_if_present(std::string_view dos_name);
-
-// True when nothing is there to open at `dos_name`: it can name no file (its drive is not mapped,
-// a NUL byte in it), or the file or a directory on its way does not exist. False when an entry
-// is there, or when the way to it cannot be searched or the name is too long to look up, which
-// are faults to report rather than absences.
-bool dos_entry_missing(std::string_view dos_name);
 
 }  // namespace korvanix

@@ -10,10 +10,10 @@
 
 #include "board.h"
 #include "chart.h"
-#include "files/output_file.h"
 #include "link.h"
 #include "run.h"
 #include "support/upload_model.h"
+#include "text/text_lines.h"
 
 namespace korvanix::faults {
 namespace {

@@ -11,7 +11,6 @@
 #include "base/run_time_error.h"
 #include "chart.h"
 #include "config/generator_config.h"
-#include "files/output_file.h"
 #include "fuzz_check.h"
 #include "link.h"
 #include "run.h"
@@ -19,6 +18,7 @@
 #include "support/upload_model.h"
 #include "text/cp437.h"
 #include "text/numeric_value.h"
+#include "text/text_lines.h"
 #include "work_record.h"
 
 namespace {

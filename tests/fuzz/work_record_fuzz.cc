@@ -7,7 +7,6 @@
 #include <string_view>
 #include <vector>
 
-#include "files/output_file.h"
 #include "fuzz_check.h"
 #include "run.h"
 #include "select.h"
@@ -15,6 +14,7 @@
 #include "support/upload_model.h"
 #include "text/ascii.h"
 #include "text/numeric_value.h"
+#include "text/text_lines.h"
 #include "work_record.h"
 
 namespace {

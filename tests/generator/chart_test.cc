@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "files/output_file.h"
 #include "support/temp_directory.h"
+#include "text/text_lines.h"
 
 namespace korvanix {
 namespace {

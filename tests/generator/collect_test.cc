@@ -5,7 +5,7 @@
 #include <sstream>
 
 #include "base/run_time_error.h"
-#include "files/output_file.h"
+#include "files/file_reading.h"
 #include "support/select_latest.h"
 #include "support/temp_directory.h"
 

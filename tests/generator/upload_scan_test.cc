@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "files/line_reader.h"
-#include "files/output_file.h"
 #include "support/temp_directory.h"
 #include "support/upload_model.h"
+#include "text/text_lines.h"
 
 namespace korvanix {
 namespace {

@@ -5,6 +5,8 @@
 
 #include "dos/dos_path.h"
 #include "dos/dos_search.h"
+#include "files/file_reading.h"
+#include "files/line_reader.h"
 #include "files/output_file.h"
 #include "platform/platform.h"
 #include "support/large_file.h"

@@ -8,8 +8,9 @@
 #include <vector>
 
 #include "base/run_time_error.h"
-#include "files/output_file.h"
+#include "files/file_reading.h"
 #include "support/temp_directory.h"
+#include "text/text_lines.h"
 
 namespace korvanix {
 namespace {

@@ -5,7 +5,7 @@
 
 #include "base/run_time_error.h"
 #include "dos/dos_search.h"
-#include "files/output_file.h"
+#include "files/line_reader.h"
 #include "support/special_files.h"
 #include "support/temp_directory.h"
 

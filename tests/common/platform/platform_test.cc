@@ -14,7 +14,9 @@
 #include <stdexcept>
 #include <variant>
 
+#include "dos/dos_entries.h"
 #include "dos/dos_path.h"
+#include "files/file_reading.h"
 #include "files/file_update.h"
 #include "files/output_file.h"
 #include "support/special_files.h"

@@ -15,6 +15,7 @@
 
 #include "base/run_time_error.h"
 #include "dos/dos_path.h"
+#include "files/file_reading.h"
 #include "files/file_update.h"
 #include "files/output_file.h"
 #include "platform/platform.h"
