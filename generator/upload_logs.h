@@ -63,8 +63,8 @@ struct NoLineWatch {
 
 // One upload log being read: its next upload line, read ahead and viewing the reader's buffer,
 // with the markers of the line and the sort key of its record. The file's blocks are read ahead
-// on a thread of their own (file_blocks.h). `Watch` is shown every line the reader gives, upload
-// line or not, and the reader at the log's end.
+// on a thread of their own (files/file_blocks.h). `Watch` is shown every line the reader gives,
+// upload line or not, and the reader at the log's end.
 template <class Watch = NoLineWatch>
 class UploadLog {
  public:
