@@ -10,10 +10,8 @@
 
 namespace korvanix::testing {
 
-class ThrownError {
- public:
-  ThrownError(std::string_view name, std::string_view detail = {})
-      : name(name), detail(detail) {}
+struct ThrownError {
+  ThrownError(std::string_view name, std::string_view detail = {}) : name(name), detail(detail) {}
   bool operator==(const ThrownError&) const = default;
 
   std::string name;
