@@ -8,7 +8,7 @@
 #       scripts/run-fuzzers.sh that passed; with nothing tested, LOG's last line. When COMMAND
 #       fails, the line says FAILED and is followed by the failing tests' status lines with their
 #       output, or the failing targets' lines, or, when it failed before any test (installing the
-#       packages, configuring, building), by LOG's last 20 lines; then by LOG's name. Returns
+#       packages, configuring, building), by set_up_failure's lines; then by LOG's name. Returns
 #       COMMAND's success.
 #   report_phases
 #       Prints the summary: every phase passed, or how many failed, each named with its log.
@@ -57,6 +57,19 @@ failures_in() {
     shown' "$1"
 }
 
+# set_up_failure LOG: the first 20 lines of LOG that speak of an error (the compiler's, CMake's,
+# apt's "E:" lines) and its last line, which says what failed; LOG's last 20 lines when none
+# does.
+set_up_failure() {
+  local pattern='[Ee]rror|ERROR|^E: '
+  if grep -qE "$pattern" "$1"; then
+    grep -E -m 20 "$pattern" "$1"
+    tail -n 1 "$1" | grep -vE "$pattern"
+  else
+    tail -n 20 "$1"
+  fi
+}
+
 run_phase() {
   local name=$1 log=$2
   shift 2
@@ -93,7 +106,7 @@ run_phase() {
   if [ -n "$failures" ]; then
     printf '%s\n' "$failures"
   else
-    tail -n 20 "$log"
+    set_up_failure "$log"
   fi
   echo "  full log: $(shown_path "$log")"
   phases_failed+=("$name: $(shown_path "$log")")

@@ -33,7 +33,11 @@ run_phase "passing" passing/tests.log "$ctest" --test-dir build -R 'Pass|Skip' -
 echo "status $?"
 run_phase "failing" failing/tests.log "$ctest" --test-dir build --output-on-failure -j 2
 echo "status $?"
-run_phase "set-up" set-up/tests.log sh -c 'echo configuring; echo "build.sh: build failed"; exit 1'
+run_phase "set-up" set-up/tests.log sh -c 'printf "%s\n" configuring "building main.o" \
+  "main.cc:1:1: error: expected declaration" "make: *** [all] Error 2" "warned" \
+  "build.sh: build failed"; exit 1'
+echo "status $?"
+run_phase "no error named" no-error/tests.log sh -c 'seq 30; exit 3'
 echo "status $?"
 run_phase "fuzzing" fuzzing/tests.log sh -c 'printf "%s\n" "fuzz good: 99 runs, no failure" \
   "fuzz bad: FAILED (log and input in /tmp/x)" "==7== ERROR: libFuzzer: deadly signal" \
@@ -72,17 +76,22 @@ expect_lines "the end of a phase with failing tests" "^  full log: failing/tests
 grep -q "passing test's output\|Pass\.One\|Skip\.One" "$report" &&
   fail "the report shows tests that did not fail"
 expect_lines "a phase that failed before its tests" \
-  "^set-up +$time  FAILED: before any test, with exit status 1$" "^configuring$" \
+  "^set-up +$time  FAILED: before any test, with exit status 1$" \
+  "^main\.cc:1:1: error: expected declaration$" "^make: \*\*\* \[all\] Error 2$" \
   "^build\.sh: build failed$" "^  full log: set-up/tests\.log$" "^status 1$"
+expect_lines "a phase that failed before its tests without naming an error" \
+  "^no error named +$time  FAILED: before any test, with exit status 3$" "^11$"
+expect_lines "the end of a phase that failed without naming an error" "^30$" \
+  "^  full log: no-error/tests\.log$" "^status 1$"
 expect_lines "a failed fuzz target" "^fuzzing +$time  FAILED: 1/2 targets passed$" \
   "^fuzz bad: FAILED" "ERROR: libFuzzer: deadly signal" "^crash-1234$" \
   "^  full log: fuzzing/tests\.log$" "^status 1$"
 grep -q "fuzz good" "$report" && fail "the report shows a fuzz target that passed"
 expect_lines "a phase with nothing to test" \
   "^nothing to test +$time  skipped: made on amd64 machines only$" "^status 0$"
-expect_lines "the summary" "^3 of 5 phases FAILED in $time; their full logs:$" \
+expect_lines "the summary" "^4 of 6 phases FAILED in $time; their full logs:$" \
   "^  failing: failing/tests\.log$" "^  set-up: set-up/tests\.log$" \
-  "^  fuzzing: fuzzing/tests\.log$" "^status 1$"
+  "^  no error named: no-error/tests\.log$" "^  fuzzing: fuzzing/tests\.log$" "^status 1$"
 for phase in passing failing set-up fuzzing nothing; do
   [ -s "$scratch/$phase/tests.log" ] || fail "the $phase phase kept no log"
 done
