@@ -54,5 +54,6 @@ for target in aarch64 armhf; do
 done
 run_phase "windows build under wine" "$root/build-windows/tests.log" \
   "$root/scripts/run-windows-tests.sh"
-run_phase "fuzz targets" "${FUZZ_BUILD_DIR:-$root/build-fuzz}/tests.log" "$root/scripts/run-fuzzers.sh"
+run_phase "fuzz targets" "${FUZZ_BUILD_DIR:-$root/build-fuzz}/tests.log" \
+  "$root/scripts/run-fuzzers.sh"
 report_phases

@@ -34,7 +34,11 @@ shown_path() {
 # tests_counted LOG: "PASSED TOTAL SKIPPED" over the ctest runs in LOG; nothing when none ran.
 tests_counted() {
   awk '
-    /^[0-9]+% tests passed, [0-9]+ tests? failed out of [0-9]+$/ { runs++; failed += $4; total += $NF }
+    /^[0-9]+% tests passed, [0-9]+ tests? failed out of [0-9]+$/ {
+      runs++
+      failed += $4
+      total += $NF
+    }
     /^\t *[0-9]+ - .* \(Skipped\)$/ { skipped++ }
     END { if (runs) print total - failed - skipped, total, skipped + 0 }' "$1"
 }
@@ -117,7 +121,8 @@ report_phases() {
   local took
   took=$(minutes $((SECONDS - phases_started)))
   if [ ${#phases_failed[@]} -eq 0 ]; then
-    echo "all $phases_run phases passed in $took (each phase's full log: tests.log in its build folder)"
+    echo "all $phases_run phases passed in $took" \
+      "(each phase's full log: tests.log in its build folder)"
     return 0
   fi
   echo "${#phases_failed[@]} of $phases_run phases FAILED in $took; their full logs:"
