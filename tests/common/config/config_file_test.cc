@@ -4,9 +4,13 @@
 #include <gtest/gtest.h>
 
 #include "base/run_time_error.h"
+#include "support/error_of.h"
 
 namespace korvanix {
 namespace {
+
+using testing::error_of;
+using testing::ThrownError;
 
 std::string crlf(std::initializer_list<std::string_view> lines) {
   std::string text;
@@ -108,12 +112,9 @@ TEST(ConfigReaders, ConferenceNumberColumnsDifferBetweenReaders) {
   EXPECT_EQ(read_manager_config(crlf({"BEG_CON  =", "CON_NUM  = 2.5", "CON_NAM  =Y"}), "C:\\")
                 .conference_name_table[2],
             "Y            ");
-  try {
-    read_manager_config(text, "C:\\");
-    FAIL() << "1234 is no conference number";
-  } catch (const RunTimeError& error) {
-    EXPECT_EQ(error.name(), error_name::subscript_out_of_range);
-  }
+  EXPECT_EQ(error_of([&text] { read_manager_config(text, "C:\\"); }),
+            ThrownError(error_name::subscript_out_of_range))
+      << "1234 is no conference number";
 }
 
 TEST(ConfigReaders, PreFilesKeepCaseAndEmptyEntries) {
@@ -138,10 +139,14 @@ TEST(ConfigReaders, TableBoundsAreSubscriptOutOfRange) {
                                crlf({"BEG_CON  =", "CON_NUM  =201", "CON_NAM  =A"}),
                                crlf({"BEG_CON  =", "CON_NUM  =-1", "CON_NAM  =A"})};
   for (const std::string& text : texts) {
-    EXPECT_THROW(read_generator_config(text), RunTimeError);
+    EXPECT_EQ(error_of([&text] { read_generator_config(text); }),
+              ThrownError(error_name::subscript_out_of_range))
+        << text.substr(0, 40);
   }
-  EXPECT_THROW(read_manager_config(eleven_pre_files, "C:\\"), RunTimeError);
-  EXPECT_THROW(read_manager_config(ten_logs, "C:\\"), RunTimeError);
+  EXPECT_EQ(error_of([&] { read_manager_config(eleven_pre_files, "C:\\"); }),
+            ThrownError(error_name::subscript_out_of_range));
+  EXPECT_EQ(error_of([&] { read_manager_config(ten_logs, "C:\\"); }),
+            ThrownError(error_name::subscript_out_of_range));
   EXPECT_NO_THROW(read_manager_config(many_conferences, "C:\\"));
 }
 

@@ -9,13 +9,16 @@
 #include <vector>
 
 #include "base/run_time_error.h"
+#include "support/error_of.h"
 #include "support/temp_directory.h"
 
 namespace korvanix {
 namespace {
 
+using testing::error_of;
 using testing::ScopedEnvironment;
 using testing::TempDirectory;
+using testing::ThrownError;
 using testing::write_file;
 
 TEST(DosPath, MatchesEachComponentWithoutRegardToCase) {
@@ -51,12 +54,8 @@ TEST(DosPath, RootAndDrives) {
   EXPECT_EQ(resolve_dos_name("\\"), "/");
   EXPECT_EQ(try_resolve_dos_name("Q:\\X"), std::nullopt);
   EXPECT_EQ(try_resolve_dos_name(std::string_view("A\0B", 3)), std::nullopt);
-  try {
-    resolve_dos_name("Q:X");
-    FAIL();
-  } catch (const RunTimeError& error) {
-    EXPECT_EQ(error.name(), error_name::path_not_found);
-  }
+  EXPECT_EQ(error_of([] { resolve_dos_name("Q:X"); }),
+            ThrownError(error_name::path_not_found, "Q:X"));
 }
 
 platform::Directory held_directory(const std::filesystem::path& path) {

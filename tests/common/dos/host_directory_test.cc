@@ -3,13 +3,16 @@
 #include <gtest/gtest.h>
 
 #include "base/run_time_error.h"
+#include "support/error_of.h"
 #include "support/temp_directory.h"
 
 namespace korvanix {
 namespace {
 
+using testing::error_of;
 using testing::ScopedEnvironment;
 using testing::TempDirectory;
+using testing::ThrownError;
 using testing::write_file;
 
 TEST(NormaliseHostDirectory, CutsAtLineEndUpperCasesTrimsBlanksAndEndsInBackslash) {
@@ -33,12 +36,9 @@ TEST(NormaliseHostDirectory, CutsAtLineEndUpperCasesTrimsBlanksAndEndsInBackslas
 
 TEST(NormaliseHostDirectory, EmptyValueIsVantrelNotSet) {
   for (const char* value : {"", " ", "   ", "\r\n/srv/bbs", "  \n/srv/bbs", "\x1A/srv/bbs"}) {
-    try {
-      normalise_host_directory(value);
-      ADD_FAILURE() << '"' << value << '"';
-    } catch (const RunTimeError& error) {
-      EXPECT_EQ(error.name(), error_name::vantrel_not_set);
-    }
+    EXPECT_EQ(error_of([value] { normalise_host_directory(value); }),
+              ThrownError(error_name::vantrel_not_set))
+        << '"' << value << '"';
   }
 }
 
@@ -62,12 +62,7 @@ TEST(FindHostDirectory, UnsetVantrelIsAnErrorAndWritesNoFile) {
   TempDirectory directory;
   ScopedEnvironment lower("vantrel", nullptr);
   ScopedEnvironment upper("VANTREL", nullptr);
-  try {
-    find_host_directory();
-    FAIL();
-  } catch (const RunTimeError& error) {
-    EXPECT_EQ(error.name(), error_name::vantrel_not_set);
-  }
+  EXPECT_EQ(error_of([] { find_host_directory(); }), ThrownError(error_name::vantrel_not_set));
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator("."), {}), 0);
 }
 

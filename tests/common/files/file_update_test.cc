@@ -10,13 +10,16 @@
 #include "base/run_time_error.h"
 #include "dos/dos_path.h"
 #include "platform/platform.h"
+#include "support/error_of.h"
 #include "support/temp_directory.h"
 
 namespace korvanix {
 namespace {
 
+using testing::error_of;
 using testing::read_file;
 using testing::TempDirectory;
+using testing::ThrownError;
 using testing::write_file;
 
 constexpr std::string_view new_bytes = "head\r\nchart\r\n";
@@ -107,13 +110,8 @@ TEST_P(UpdateFile, ReplacesALinkWithoutLookingThroughIt) {
 
 TEST_P(UpdateFile, FailureLeavesTheOldEntryAndNoTemporaryFile) {
   write_file("KORVANIX.003/INSIDE.TXT", "kept");
-  try {
-    update("KORVANIX.003");
-    ADD_FAILURE() << "no error for a directory at the name";
-  } catch (const RunTimeError& error) {
-    EXPECT_EQ(error.name(), error_name::path_file_access_error);
-    EXPECT_EQ(error.detail(), "KORVANIX.003");
-  }
+  EXPECT_EQ(error_of([this] { update("KORVANIX.003"); }),
+            ThrownError(error_name::path_file_access_error, "KORVANIX.003"));
   EXPECT_EQ(read_file("KORVANIX.003/INSIDE.TXT"), "kept");
 
   write_file("KORVANIX.005", "old");
@@ -121,9 +119,11 @@ TEST_P(UpdateFile, FailureLeavesTheOldEntryAndNoTemporaryFile) {
     append(new_bytes);
     throw RunTimeError(error_name::device_io_error, "HEAD.ANS");
   };
-  EXPECT_THROW(update_file(resolve_dos_name("KORVANIX.005"), "KORVANIX.005", failing_source,
-                           GetParam()),
-               RunTimeError);
+  EXPECT_EQ(error_of([&] {
+              update_file(resolve_dos_name("KORVANIX.005"), "KORVANIX.005", failing_source,
+                          GetParam());
+            }),
+            ThrownError(error_name::device_io_error, "HEAD.ANS"));
   EXPECT_EQ(read_file("KORVANIX.005"), "old");
   EXPECT_EQ(entries_in("."), 2u);
 }

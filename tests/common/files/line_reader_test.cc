@@ -9,13 +9,16 @@
 
 #include "base/run_time_error.h"
 #include "files/file_reading.h"
+#include "support/error_of.h"
 #include "support/temp_directory.h"
 #include "text/text_lines.h"
 
 namespace korvanix {
 namespace {
 
+using testing::error_of;
 using testing::TempDirectory;
+using testing::ThrownError;
 using testing::write_file;
 
 std::vector<std::string> lines_read_by_reader(std::string_view dos_name) {
@@ -146,13 +149,8 @@ TEST(TextLineReader, ReportsAMissingFileAndADirectoryByName) {
                {"NODIR\\X.TXT", error_name::file_not_found},
                {"Q:\\X.TXT", error_name::file_not_found}};
   for (const auto& c : cases) {
-    try {
-      TextLineReader reader(c.name, LongLine::skip);
-      ADD_FAILURE() << c.name;
-    } catch (const RunTimeError& error) {
-      EXPECT_EQ(error.name(), c.error);
-      EXPECT_EQ(error.detail(), c.name);
-    }
+    EXPECT_EQ(error_of([&c] { TextLineReader reader(c.name, LongLine::skip); }),
+              ThrownError(c.error, c.name));
   }
 }
 

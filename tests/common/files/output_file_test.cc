@@ -4,12 +4,15 @@
 
 #include "base/run_time_error.h"
 #include "dos/dos_path.h"
+#include "support/error_of.h"
 #include "support/temp_directory.h"
 
 namespace korvanix {
 namespace {
 
+using testing::error_of;
 using testing::TempDirectory;
+using testing::ThrownError;
 using testing::read_file;
 using testing::write_file;
 
@@ -23,26 +26,14 @@ TEST(ReplaceFileAtomically, KeepsExistingSpellingAndLeavesNoTemporaryFile) {
 
 TEST(ReplaceFileAtomically, FailureInMissingDirectoryIsPathNotFound) {
   TempDirectory directory;
-  try {
-    replace_file_atomically("NODIR\\X.CFG", "x");
-    FAIL();
-  } catch (const RunTimeError& error) {
-    EXPECT_EQ(error.name(), error_name::path_not_found);
-  }
+  EXPECT_EQ(error_of([] { replace_file_atomically("NODIR\\X.CFG", "x"); }),
+            ThrownError(error_name::path_not_found, "NODIR\\X.CFG"));
 }
 
 TEST(OutputFile, CreatingInMissingDirectoryIsPathNotFound) {
   TempDirectory directory;
-  EXPECT_THROW(
-      {
-        try {
-          OutputFile file(resolve_dos_name("NODIR\\X"), "NODIR\\X");
-        } catch (const RunTimeError& error) {
-          EXPECT_EQ(error.name(), error_name::path_not_found);
-          throw;
-        }
-      },
-      RunTimeError);
+  EXPECT_EQ(error_of([] { OutputFile file(resolve_dos_name("NODIR\\X"), "NODIR\\X"); }),
+            ThrownError(error_name::path_not_found, "NODIR\\X"));
 }
 
 // Written behind, each full buffer is written while the next is filled, in the same order.

@@ -6,13 +6,16 @@
 #include "base/run_time_error.h"
 #include "dos/dos_search.h"
 #include "files/line_reader.h"
+#include "support/error_of.h"
 #include "support/special_files.h"
 #include "support/temp_directory.h"
 
 namespace korvanix {
 namespace {
 
+using testing::error_of;
 using testing::TempDirectory;
+using testing::ThrownError;
 
 TEST(TextLineReader, ReportsAnythingButARegularFileByNameWithoutWaiting) {
   TempDirectory directory;
@@ -22,13 +25,8 @@ TEST(TextLineReader, ReportsAnythingButARegularFileByNameWithoutWaiting) {
   std::filesystem::create_symlink("FIFO.TXT", "TOFIFO.TXT");
   const testing::HangGuard guard(10);
   for (const char* name : {"FIFO.TXT", "tofifo.txt", "SOCKET.TXT", "ZERO.TXT"}) {
-    try {
-      TextLineReader reader(name, LongLine::skip);
-      ADD_FAILURE() << name;
-    } catch (const RunTimeError& error) {
-      EXPECT_EQ(error.name(), error_name::path_file_access_error);
-      EXPECT_EQ(error.detail(), name);
-    }
+    EXPECT_EQ(error_of([name] { TextLineReader reader(name, LongLine::skip); }),
+              ThrownError(error_name::path_file_access_error, name));
   }
 }
 

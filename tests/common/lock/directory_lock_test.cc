@@ -12,13 +12,16 @@
 
 #include "base/run_time_error.h"
 #include "platform/platform.h"
+#include "support/error_of.h"
 #include "support/temp_directory.h"
 
 namespace korvanix {
 namespace {
 
 using std::chrono::milliseconds;
+using testing::error_of;
 using testing::TempDirectory;
+using testing::ThrownError;
 using testing::write_file;
 
 // A directory's DOS name as the programs hand it over: ending in a separator.
@@ -29,13 +32,11 @@ std::string dos_directory(const std::filesystem::path& directory) {
 // Whether another holder could lock `directory` now. The lock belongs to the open lock file, so
 // a second lock from the same process waits for the first like one from another process.
 bool is_free(const std::filesystem::path& directory) {
-  try {
-    const DirectoryLocks probe({dos_directory(directory)}, milliseconds(0));
-    return true;
-  } catch (const RunTimeError& error) {
-    EXPECT_EQ(error.name(), error_name::directory_in_use);
-    return false;
-  }
+  const ThrownError error = error_of(
+      [&directory] { const DirectoryLocks probe({dos_directory(directory)}, milliseconds(0)); });
+  if (error.name == testing::no_run_time_error) return true;
+  EXPECT_EQ(error.name, error_name::directory_in_use);
+  return false;
 }
 
 std::vector<std::string> entries_of(const std::filesystem::path& directory) {
@@ -92,13 +93,12 @@ TEST_F(DirectoryLockTest, TakesTheLockFileThereUnderAnySpellingAndLeavesItsBytes
 TEST_F(DirectoryLockTest, AWaiterGivesUpAfterItsLimitNamingTheDirectory) {
   const DirectoryLocks holder({dos_directory(second)}, milliseconds(0));
   const auto started = std::chrono::steady_clock::now();
-  try {
-    const DirectoryLocks waiter({dos_directory(first), dos_directory(second)}, milliseconds(300));
-    ADD_FAILURE() << "locked a directory that another holder has";
-  } catch (const RunTimeError& error) {
-    EXPECT_EQ(error.name(), "Directory is in use by another run");
-    EXPECT_EQ(error.detail(), second.string());
-  }
+  EXPECT_EQ(error_of([this] {
+              const DirectoryLocks waiter({dos_directory(first), dos_directory(second)},
+                                          milliseconds(300));
+            }),
+            ThrownError("Directory is in use by another run", second.string()))
+      << "locked a directory that another holder has";
   EXPECT_GE(std::chrono::steady_clock::now() - started, milliseconds(300));
   EXPECT_TRUE(is_free(first)) << "a waiter that gave up still holds what it had locked";
 }
@@ -139,13 +139,11 @@ TEST_F(DirectoryLockTest, ADirectoryThatCannotHoldALockFileIsPathNotFoundNamingI
   for (const auto& name :
        {dos_directory(root.path() / "missing"), dos_directory(root.path() / "plain")}) {
     SCOPED_TRACE(name);
-    try {
-      const DirectoryLocks locks({dos_directory(first), name}, milliseconds(0));
-      ADD_FAILURE() << "locked a directory that is not there";
-    } catch (const RunTimeError& error) {
-      EXPECT_EQ(error.name(), error_name::path_not_found);
-      EXPECT_EQ(error.detail(), name + "KORVANIX.LCK");
-    }
+    EXPECT_EQ(error_of([&] {
+                const DirectoryLocks locks({dos_directory(first), name}, milliseconds(0));
+              }),
+              ThrownError(error_name::path_not_found, name + "KORVANIX.LCK"))
+        << "locked a directory that is not there";
     EXPECT_TRUE(is_free(first));
   }
   EXPECT_FALSE(std::filesystem::exists(root.path() / "missing"));
@@ -170,13 +168,10 @@ TEST_F(DirectoryLockTest, ALinkOrADirectoryAtTheLockFilesNameIsPathFileAccessErr
     SCOPED_TRACE(what);
     std::filesystem::remove_all(first / "KORVANIX.LCK");
     make();
-    try {
-      const DirectoryLocks locks({dos_directory(first)}, milliseconds(0));
-      ADD_FAILURE() << "locked through " << what;
-    } catch (const RunTimeError& error) {
-      EXPECT_EQ(error.name(), error_name::path_file_access_error);
-      EXPECT_EQ(error.detail(), dos_directory(first) + "KORVANIX.LCK");
-    }
+    EXPECT_EQ(
+        error_of([this] { const DirectoryLocks locks({dos_directory(first)}, milliseconds(0)); }),
+        ThrownError(error_name::path_file_access_error, dos_directory(first) + "KORVANIX.LCK"))
+        << "locked through " << what;
     EXPECT_EQ(testing::read_file(root.path() / "target"), "the link's target");
     EXPECT_FALSE(std::filesystem::exists(root.path() / "made"));
   }
@@ -201,9 +196,11 @@ TEST_F(DirectoryLockTest, TakesTheDirectoriesInOneOrderWhateverOrderTheyAreNamed
 
   const DirectoryLocks holder({dos_directory(taken_first)}, milliseconds(0));
   std::thread waiter([&] {
-    EXPECT_THROW(DirectoryLocks({dos_directory(taken_last), dos_directory(taken_first)},
-                                milliseconds(600)),
-                 RunTimeError);
+    EXPECT_EQ(error_of([&] {
+                const DirectoryLocks waiter({dos_directory(taken_last), dos_directory(taken_first)},
+                                            milliseconds(600));
+              }).name,
+              error_name::directory_in_use);
   });
   std::this_thread::sleep_for(milliseconds(200));
   EXPECT_TRUE(is_free(taken_last)) << "a waiter holds one directory while it waits for another";
@@ -274,13 +271,9 @@ TEST_F(DirectoryLockTest, ALookAtTheLockFilesMeetsTheErrorsALockWouldMeet) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.directory);
-    try {
-      look_at_lock_files({dos_directory(second), c.directory});
-      ADD_FAILURE() << "looked at a lock file that a run cannot hold";
-    } catch (const RunTimeError& error) {
-      EXPECT_EQ(error.name(), c.error);
-      EXPECT_EQ(error.detail(), c.directory + "KORVANIX.LCK");
-    }
+    EXPECT_EQ(error_of([&] { look_at_lock_files({dos_directory(second), c.directory}); }),
+              ThrownError(c.error, c.directory + "KORVANIX.LCK"))
+        << "looked at a lock file that a run cannot hold";
   }
   EXPECT_EQ(entries_of(second), std::vector<std::string>{});
   EXPECT_FALSE(std::filesystem::exists(root.path() / "missing"));

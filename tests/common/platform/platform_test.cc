@@ -19,13 +19,16 @@
 #include "files/file_reading.h"
 #include "files/file_update.h"
 #include "files/output_file.h"
+#include "support/error_of.h"
 #include "support/special_files.h"
 #include "support/temp_directory.h"
 
 namespace korvanix::platform {
 namespace {
 
+using testing::error_of;
 using testing::TempDirectory;
+using testing::ThrownError;
 using testing::read_file;
 using testing::write_file;
 
@@ -79,13 +82,7 @@ TEST(CreateAnew, KeepsADirectoryAndReportsAMissingOne) {
   } cases[] = {{"DIR", error_name::path_file_access_error},
                {"NODIR/X.TXT", error_name::path_not_found}};
   for (const auto& c : cases) {
-    try {
-      create_anew(c.name, c.name);
-      ADD_FAILURE() << c.name;
-    } catch (const RunTimeError& error) {
-      EXPECT_EQ(error.name(), c.error);
-      EXPECT_EQ(error.detail(), c.name);
-    }
+    EXPECT_EQ(error_of([&c] { create_anew(c.name, c.name); }), ThrownError(c.error, c.name));
   }
   EXPECT_EQ(read_file("DIR/INSIDE.TXT"), "kept");
 }
@@ -130,13 +127,9 @@ TEST(LockFile, IsMadeEmptyWithMode0660LessTheUmaskAndRefusesAFifoWithoutWaiting)
 
   testing::make_fifo("FIFO.LCK");
   const testing::HangGuard guard(10);
-  try {
-    const LockFile lock("FIFO.LCK", "FIFO.LCK");
-    ADD_FAILURE() << "a FIFO was taken as the lock file";
-  } catch (const RunTimeError& error) {
-    EXPECT_EQ(error.name(), error_name::path_file_access_error);
-    EXPECT_EQ(error.detail(), "FIFO.LCK");
-  }
+  EXPECT_EQ(error_of([] { const LockFile lock("FIFO.LCK", "FIFO.LCK"); }),
+            ThrownError(error_name::path_file_access_error, "FIFO.LCK"))
+      << "a FIFO was taken as the lock file";
 }
 
 // The lock is the file's: a lock on the directory does not stop it, and a lock on the file taken
@@ -237,13 +230,8 @@ TEST(RenameOver, ReplacesTheTargetOrALinkThereItselfOrReportsItsNameAndKeepsTheS
   EXPECT_EQ(read_file("VICTIM.TXT"), "victim");
   write_file("FROM.TXT", "newest");
   write_file("DIR/INSIDE.TXT", "kept");
-  try {
-    rename_over("FROM.TXT", "DIR", "DIR");
-    FAIL();
-  } catch (const RunTimeError& error) {
-    EXPECT_EQ(error.name(), error_name::path_file_access_error);
-    EXPECT_EQ(error.detail(), "DIR");
-  }
+  EXPECT_EQ(error_of([] { rename_over("FROM.TXT", "DIR", "DIR"); }),
+            ThrownError(error_name::path_file_access_error, "DIR"));
   EXPECT_EQ(read_file("FROM.TXT"), "newest");
   EXPECT_EQ(read_file("DIR/INSIDE.TXT"), "kept");
 }

@@ -7,7 +7,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <functional>
 #include <optional>
 #include <stdexcept>
 #include <thread>
@@ -19,11 +18,13 @@
 #include "files/file_update.h"
 #include "files/output_file.h"
 #include "platform/platform.h"
+#include "support/error_of.h"
 #include "support/temp_directory.h"
 
 namespace korvanix {
 namespace {
 
+using testing::error_of;
 using testing::read_file;
 using testing::ScopedEnvironment;
 using testing::TempDirectory;
@@ -63,30 +64,21 @@ TEST(Win32Drives, ARealDriveLetterIsThatDriveUnlessKorvanixDriveMapsIt) {
   EXPECT_EQ(read_file_bytes(drive + ":\\BBS\\A.ANS"), "mapped");
 }
 
-std::string error_of(const std::function<void()>& action) {
-  try {
-    action();
-  } catch (const RunTimeError& error) {
-    return error.name();
-  }
-  return "no error";
-}
-
 TEST(Win32Errors, ADirectoryOrAnOverlongNameIsPathFileAccessErrorAsOnLinux) {
   TempDirectory directory;
   std::filesystem::create_directory("SUB");
-  EXPECT_EQ(error_of([] { read_file_bytes("SUB"); }), error_name::path_file_access_error);
-  EXPECT_EQ(error_of([] { replace_file_atomically("SUB", "x"); }),
+  EXPECT_EQ(error_of([] { read_file_bytes("SUB"); }).name, error_name::path_file_access_error);
+  EXPECT_EQ(error_of([] { replace_file_atomically("SUB", "x"); }).name,
             error_name::path_file_access_error);
-  EXPECT_EQ(error_of([] { platform::create_anew("SUB", "SUB"); }),
+  EXPECT_EQ(error_of([] { platform::create_anew("SUB", "SUB"); }).name,
             error_name::path_file_access_error);
-  EXPECT_EQ(error_of([] { platform::remove_entry("SUB", "SUB"); }),
+  EXPECT_EQ(error_of([] { platform::remove_entry("SUB", "SUB"); }).name,
             error_name::path_file_access_error);
-  EXPECT_EQ(error_of([] { platform::create_anew("NODIR/X.TXT", "NODIR\\X.TXT"); }),
+  EXPECT_EQ(error_of([] { platform::create_anew("NODIR/X.TXT", "NODIR\\X.TXT"); }).name,
             error_name::path_not_found);
-  EXPECT_EQ(error_of([] { read_file_bytes("NODIR\\X.TXT"); }), error_name::file_not_found);
+  EXPECT_EQ(error_of([] { read_file_bytes("NODIR\\X.TXT"); }).name, error_name::file_not_found);
   // A name part longer than any file system holds, as Linux's ENAMETOOLONG.
-  EXPECT_EQ(error_of([] { read_file_bytes(std::string(300, 'L')); }),
+  EXPECT_EQ(error_of([] { read_file_bytes(std::string(300, 'L')); }).name,
             error_name::path_file_access_error);
 }
 
@@ -132,7 +124,7 @@ TEST(Win32RenameOver, AReaderThatHoldsOnIsPermissionDeniedAndKeepsBothFiles) {
   write_file("NEW", "new");
   const HANDLE reader = hold_open("KORVANIX.000");
   ASSERT_NE(reader, INVALID_HANDLE_VALUE);
-  EXPECT_EQ(error_of([] { platform::rename_over("NEW", "KORVANIX.000", "KORVANIX.000"); }),
+  EXPECT_EQ(error_of([] { platform::rename_over("NEW", "KORVANIX.000", "KORVANIX.000"); }).name,
             error_name::permission_denied);
   CloseHandle(reader);
   EXPECT_EQ(read_file("KORVANIX.000"), "old");
@@ -156,16 +148,16 @@ TEST(Win32CreateAnew, FreesTheNameOfAFileThatAReaderStillHasOpenAndRefusesAReadO
 
   const HANDLE holding = hold_open("KORVANIX.TMP");
   ASSERT_NE(holding, INVALID_HANDLE_VALUE);
-  EXPECT_EQ(error_of([] { platform::create_anew("KORVANIX.TMP", "KORVANIX.TMP"); }),
+  EXPECT_EQ(error_of([] { platform::create_anew("KORVANIX.TMP", "KORVANIX.TMP"); }).name,
             error_name::permission_denied);
   CloseHandle(holding);
   EXPECT_EQ(read_file("KORVANIX.TMP"), "new");
 
   // A read-only file is refused, as DOS refuses it, and stays under its name.
   ASSERT_TRUE(SetFileAttributesW(L"KORVANIX.TMP", FILE_ATTRIBUTE_READONLY));
-  EXPECT_EQ(error_of([] { platform::create_anew("KORVANIX.TMP", "KORVANIX.TMP"); }),
+  EXPECT_EQ(error_of([] { platform::create_anew("KORVANIX.TMP", "KORVANIX.TMP"); }).name,
             error_name::permission_denied);
-  EXPECT_EQ(error_of([] { platform::remove_entry("KORVANIX.TMP", "KORVANIX.TMP"); }),
+  EXPECT_EQ(error_of([] { platform::remove_entry("KORVANIX.TMP", "KORVANIX.TMP"); }).name,
             error_name::permission_denied);
   SetFileAttributesW(L"KORVANIX.TMP", FILE_ATTRIBUTE_NORMAL);
   EXPECT_EQ(read_file("KORVANIX.TMP"), "new");
