@@ -4,7 +4,7 @@
 #include <cstring>
 #include <utility>
 
-#include "cp437.h"
+#include "text/cp437.h"
 #include "work_record.h"
 
 namespace korvanix {

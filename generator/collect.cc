@@ -5,8 +5,8 @@
 #include <utility>
 #include <vector>
 
-#include "dos_path.h"
-#include "text_file.h"
+#include "dos/dos_entries.h"
+#include "dos/dos_path.h"
 #include "upload_logs.h"
 #include "work_file_rings.h"
 

@@ -13,7 +13,7 @@
 #include <string_view>
 #include <vector>
 
-#include "config_tables.h"
+#include "config/config_tables.h"
 #include "work_record.h"
 
 namespace korvanix {

@@ -8,8 +8,9 @@
 #include <cstring>
 #include <string_view>
 
+#include "files/output_file.h"
 #include "select.h"
-#include "text_file.h"
+#include "text/text_lines.h"
 #include "work_record.h"
 
 namespace korvanix {

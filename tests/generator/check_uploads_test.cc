@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "cp437.h"
 #include "select.h"
+#include "text/cp437.h"
 #include "upload_scan.h"
 #include "work_record.h"
 

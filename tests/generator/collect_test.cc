@@ -4,10 +4,10 @@
 
 #include <sstream>
 
-#include "run_time_error.h"
+#include "base/run_time_error.h"
+#include "files/file_reading.h"
 #include "support/error_of.h"
 #include "support/select_latest.h"
-#include "text_file.h"
 #include "support/temp_directory.h"
 
 namespace korvanix {

@@ -6,8 +6,8 @@
 #include <filesystem>
 #include <sstream>
 
-#include "dos_path.h"
-#include "run_time_error.h"
+#include "base/run_time_error.h"
+#include "dos/dos_path.h"
 #include "support/error_of.h"
 #include "support/temp_directory.h"
 

@@ -4,8 +4,8 @@
 
 #include <filesystem>
 
+#include "base/run_time_error.h"
 #include "manager_harness.h"
-#include "run_time_error.h"
 #include "support/error_of.h"
 
 namespace korvanix {

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "run_time_error.h"
+#include "base/run_time_error.h"
 #include "support/error_of.h"
 
 namespace korvanix {

@@ -7,11 +7,11 @@
 #include <memory>
 #include <thread>
 
-#include "directory_lock.h"
+#include "base/run_time_error.h"
 #include "editors.h"
+#include "lock/directory_lock.h"
 #include "main_screen.h"
 #include "manager_harness.h"
-#include "run_time_error.h"
 #include "support/error_of.h"
 
 namespace korvanix {

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "run_time_error.h"
+#include "base/run_time_error.h"
 
 namespace korvanix::testing {
 

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "run_time_error.h"
+#include "base/run_time_error.h"
 #include "support/error_of.h"
 #include "support/temp_directory.h"
 
