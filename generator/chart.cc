@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <array>
 
-#include "ascii.h"
-#include "cp437.h"
-#include "numeric_value.h"
-#include "text_file.h"
+#include "text/ascii.h"
+#include "text/cp437.h"
+#include "text/numeric_value.h"
+#include "text/text_lines.h"
 
 namespace korvanix {
 

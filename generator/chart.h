@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "generator_config.h"
+#include "config/generator_config.h"
 #include "select.h"
 
 namespace korvanix {

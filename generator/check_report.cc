@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <limits>
 
-#include "ascii.h"
-#include "cp437.h"
 #include "run.h"
+#include "text/ascii.h"
+#include "text/cp437.h"
 
 namespace korvanix {
 

@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "check_uploads.h"
-#include "generator_config.h"
-#include "platform.h"
+#include "config/generator_config.h"
+#include "platform/platform.h"
 #include "select.h"
 #include "upload_logs.h"
 

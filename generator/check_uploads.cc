@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "cp437.h"
+#include "text/cp437.h"
 #include "work_record.h"
 
 namespace korvanix {

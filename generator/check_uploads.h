@@ -11,8 +11,8 @@
 #include <string_view>
 #include <vector>
 
-#include "config_tables.h"
-#include "line_reader.h"
+#include "config/config_tables.h"
+#include "files/line_reader.h"
 #include "upload_line_fault.h"
 #include "upload_scan.h"
 #include "work_file_rings.h"

@@ -4,8 +4,8 @@
 #include <memory>
 #include <utility>
 
-#include "dos_path.h"
-#include "text_file.h"
+#include "dos/dos_entries.h"
+#include "dos/dos_path.h"
 #include "upload_logs.h"
 #include "work_file_rings.h"
 

@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "config_tables.h"
+#include "config/config_tables.h"
 #include "work_file_rings.h"
 
 namespace korvanix {

@@ -3,9 +3,11 @@
 #include <filesystem>
 #include <ostream>
 
-#include "dos_path.h"
-#include "platform.h"
-#include "text_file.h"
+#include "dos/dos_entries.h"
+#include "dos/dos_path.h"
+#include "files/file_reading.h"
+#include "platform/platform.h"
+#include "text/text_lines.h"
 
 namespace korvanix {
 

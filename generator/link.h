@@ -8,8 +8,8 @@
 #include <string_view>
 #include <vector>
 
-#include "dos_path.h"
-#include "file_update.h"
+#include "dos/dos_path.h"
+#include "files/file_update.h"
 
 namespace korvanix {
 

@@ -5,11 +5,11 @@
 #include <exception>
 #include <iostream>
 
+#include "base/run_time_error.h"
 #include "check.h"
 #include "check_report.h"
-#include "platform.h"
+#include "platform/platform.h"
 #include "run.h"
-#include "run_time_error.h"
 
 int main(int argc, char** argv) {
   // Answered before anything is read or written: a mistyped cron line makes no charts.

@@ -4,15 +4,16 @@
 
 #include "chart.h"
 #include "collect.h"
-#include "environment.h"
-#include "directory_lock.h"
-#include "distinct_lines.h"
-#include "dos_path.h"
-#include "host_directory.h"
+#include "dos/dos_path.h"
+#include "dos/environment.h"
+#include "dos/host_directory.h"
+#include "files/file_reading.h"
+#include "files/line_reader.h"
 #include "link.h"
-#include "platform.h"
+#include "lock/directory_lock.h"
+#include "platform/platform.h"
 #include "select.h"
-#include "text_file.h"
+#include "text/distinct_lines.h"
 #include "work_file_rings.h"
 
 namespace korvanix {

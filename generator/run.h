@@ -8,9 +8,9 @@
 #include <string_view>
 #include <vector>
 
-#include "command_line.h"
-#include "generator_config.h"
-#include "run_time_error.h"
+#include "base/command_line.h"
+#include "base/run_time_error.h"
+#include "config/generator_config.h"
 
 namespace korvanix {
 

@@ -2,8 +2,8 @@
 
 #include <utility>
 
-#include "ascii.h"
-#include "numeric_value.h"
+#include "text/ascii.h"
+#include "text/numeric_value.h"
 #include "work_record.h"
 
 namespace korvanix {

@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "config_tables.h"
+#include "config/config_tables.h"
 #include "work_record.h"
 
 namespace korvanix {

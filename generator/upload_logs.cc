@@ -4,7 +4,8 @@
 #include <ostream>
 #include <variant>
 
-#include "text_file.h"
+#include "dos/dos_entries.h"
+#include "files/file_reading.h"
 
 namespace korvanix {
 

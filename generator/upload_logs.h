@@ -14,9 +14,9 @@
 #include <utility>
 #include <vector>
 
-#include "line_reader.h"
-#include "platform.h"
-#include "run_time_error.h"
+#include "base/run_time_error.h"
+#include "files/line_reader.h"
+#include "platform/platform.h"
 #include "upload_scan.h"
 #include "work_record.h"
 
@@ -63,8 +63,8 @@ struct NoLineWatch {
 
 // One upload log being read: its next upload line, read ahead and viewing the reader's buffer,
 // with the markers of the line and the sort key of its record. The file's blocks are read ahead
-// on a thread of their own (file_blocks.h). `Watch` is shown every line the reader gives, upload
-// line or not, and the reader at the log's end.
+// on a thread of their own (files/file_blocks.h). `Watch` is shown every line the reader gives,
+// upload line or not, and the reader at the log's end.
 template <class Watch = NoLineWatch>
 class UploadLog {
  public:

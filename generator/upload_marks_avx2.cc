@@ -4,7 +4,7 @@
 
 #include <cstring>
 
-#include "line_reader.h"
+#include "files/line_reader.h"
 #include "upload_marks.h"
 
 namespace korvanix::upload_marks {

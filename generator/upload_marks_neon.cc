@@ -1,7 +1,7 @@
 // upload_marks.h with NEON on 64-bit ARM, sixteen bytes at a time.
 #include <arm_neon.h>
 
-#include "line_reader.h"
+#include "files/line_reader.h"
 #include "upload_marks.h"
 
 namespace korvanix::upload_marks {

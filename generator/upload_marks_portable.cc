@@ -1,5 +1,5 @@
 // The plain loop of upload_marks.h, a byte at a time.
-#include "line_reader.h"
+#include "files/line_reader.h"
 #include "upload_marks.h"
 
 namespace korvanix::upload_marks {

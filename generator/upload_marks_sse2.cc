@@ -3,7 +3,7 @@
 
 #include <cstring>
 
-#include "line_reader.h"
+#include "files/line_reader.h"
 #include "upload_marks.h"
 
 namespace korvanix::upload_marks {

@@ -12,7 +12,7 @@
 #include <optional>
 #include <string_view>
 
-#include "line_reader.h"
+#include "files/line_reader.h"
 #include "upload_marks.h"
 
 namespace korvanix {

@@ -25,9 +25,10 @@
 #include <string_view>
 #include <vector>
 
-#include "config_tables.h"
+#include "config/config_tables.h"
+#include "files/output_file.h"
 #include "select.h"
-#include "text_file.h"
+#include "text/text_lines.h"
 #include "work_record.h"
 
 namespace korvanix {

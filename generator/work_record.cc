@@ -4,9 +4,9 @@
 #include <cstdint>
 #include <cstring>
 
-#include "ascii.h"
-#include "config_tables.h"
-#include "numeric_value.h"
+#include "config/config_tables.h"
+#include "text/ascii.h"
+#include "text/numeric_value.h"
 
 namespace korvanix {
 

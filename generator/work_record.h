@@ -10,7 +10,7 @@
 #include <string>
 #include <string_view>
 
-#include "config_tables.h"
+#include "config/config_tables.h"
 #include "upload_scan.h"
 
 namespace korvanix {

@@ -1,7 +1,7 @@
 #include "console.h"
 
-#include "ascii.h"
-#include "numeric_value.h"
+#include "text/ascii.h"
+#include "text/numeric_value.h"
 
 namespace korvanix {
 

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "numeric_value.h"
+#include "text/numeric_value.h"
 
 namespace korvanix {
 

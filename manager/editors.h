@@ -7,7 +7,7 @@
 #include <functional>
 #include <string_view>
 
-#include "manager_config.h"
+#include "config/manager_config.h"
 #include "console.h"
 
 namespace korvanix {

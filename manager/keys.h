@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "cp437.h"
+#include "text/cp437.h"
 
 namespace korvanix {
 

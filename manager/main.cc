@@ -5,9 +5,9 @@
 #include <exception>
 #include <iostream>
 
+#include "base/run_time_error.h"
 #include "main_screen.h"
-#include "platform.h"
-#include "run_time_error.h"
+#include "platform/platform.h"
 #include "screen.h"
 #include "terminal.h"
 

@@ -1,12 +1,12 @@
 #include "main_screen.h"
 
-#include "ascii.h"
-#include "dos_search.h"
+#include "dos/dos_search.h"
+#include "dos/host_directory.h"
 #include "editors.h"
-#include "host_directory.h"
-#include "numeric_value.h"
+#include "files/file_reading.h"
 #include "store.h"
-#include "text_file.h"
+#include "text/ascii.h"
+#include "text/numeric_value.h"
 
 namespace korvanix {
 

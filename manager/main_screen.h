@@ -5,12 +5,12 @@
 #include <optional>
 #include <string>
 
-#include "command_line.h"
-#include "manager_config.h"
+#include "base/command_line.h"
+#include "base/run_time_error.h"
+#include "config/manager_config.h"
 #include "console.h"
 #include "keys.h"
 #include "outcome.h"
-#include "run_time_error.h"
 #include "screen.h"
 
 namespace korvanix {

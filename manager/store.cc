@@ -2,9 +2,11 @@
 
 #include <string>
 
-#include "directory_lock.h"
-#include "dos_search.h"
-#include "text_file.h"
+#include "dos/dos_search.h"
+#include "files/line_reader.h"
+#include "files/output_file.h"
+#include "lock/directory_lock.h"
+#include "text/text_lines.h"
 
 namespace korvanix {
 

@@ -4,7 +4,7 @@
 #include <optional>
 #include <string_view>
 
-#include "manager_config.h"
+#include "config/manager_config.h"
 #include "console.h"
 
 namespace korvanix {
@@ -25,7 +25,7 @@ void create_config_file(Console& console);
 
 // The save step: replaces KORVANIX.CFG with the tables' layout, through a temporary file renamed
 // over it, so the file is never half written, while it holds the current directory's lock (see
-// directory_lock.h). Every write of the file holds the lock (opening KORVANIX.LCK first, whose
+// lock/directory_lock.h). Every write of the file holds the lock (opening KORVANIX.LCK first, whose
 // errors end the manager as a run-time error); after long_lock_wait of waiting for it, a line on
 // `console` says that the manager waits.
 void save_config(Console& console, const ManagerConfig& tables);

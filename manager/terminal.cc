@@ -13,10 +13,10 @@
 #include <optional>
 #include <string>
 
-#include "cp437.h"
+#include "base/run_time_error.h"
 #include "curses_keys.h"
-#include "platform.h"
-#include "run_time_error.h"
+#include "platform/platform.h"
+#include "text/cp437.h"
 
 namespace korvanix {
 

@@ -5,11 +5,11 @@
 #include <optional>
 #include <string>
 
+#include "base/run_time_error.h"
 #include "console_keys.h"
-#include "cp437.h"
-#include "platform.h"
-#include "run_time_error.h"
+#include "platform/platform.h"
 #include "terminal.h"
+#include "text/cp437.h"
 
 namespace korvanix {
 

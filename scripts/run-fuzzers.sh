@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
-# Builds the libFuzzer targets with clang and runs each for a bounded time (FUZZ_SECONDS, default
-# 30) on a scratch copy of its seed corpus, as many at once as there are processors. A crash or a
-# failed property fails the run; the input that caused it is kept in the scratch folder and its
-# name printed, ready to be added to tests/fuzz/corpus/<target>/ once the fault is mended.
+# Builds the libFuzzer targets with clang (installed with its fuzzer runtime when missing) and
+# runs each for a bounded time (FUZZ_SECONDS, default 30) on a scratch copy of its seed corpus, as
+# many at once as there are processors. A crash or a failed property fails the run; the input
+# that caused it is kept in the scratch folder and its name printed, ready to be added to
+# tests/fuzz/corpus/<target>/ once the fault is mended.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
+"$root/scripts/install-packages.sh" clang
 build_dir=${FUZZ_BUILD_DIR:-"$root/build-fuzz"}
 seconds=${FUZZ_SECONDS:-30}
 parallel=${FUZZ_JOBS:-$(nproc)}
@@ -12,7 +14,7 @@ parallel=${FUZZ_JOBS:-$(nproc)}
 # The fuzz build is clang's whatever compiler its folder was configured with before: a folder
 # configured with another compiler is configured afresh, and one that still does not name clang++
 # after that stops the run.
-clang=$(command -v clang++) || { echo "run-fuzzers.sh: no clang++ (scripts/install-packages.sh --tests)" >&2; exit 1; }
+clang=$(command -v clang++) || { echo "run-fuzzers.sh: no clang++ (scripts/install-packages.sh clang)" >&2; exit 1; }
 cached_compiler() {
   sed -n 's/^CMAKE_CXX_COMPILER:[A-Z]*=//p' "$build_dir/CMakeCache.txt" 2>/dev/null
 }

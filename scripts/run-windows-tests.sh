@@ -4,11 +4,11 @@
 # tests, the generator's end-to-end tests, the manager's screen tests and korvacfg in a console,
 # the viewer's tests, the command lines, and the comparison of korvanix.exe's charts with the
 # Linux build's byte for byte. The fault and install tests are Linux-only. The Linux build in
-# build is made first when it is missing, for the comparison.
+# build is made first when it is missing, for the comparison. CTEST_PARALLEL_LEVEL bounds the
+# tests that run at once (default: one per processor).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build_dir=${1:-"$root/build-windows"}
-"$root/scripts/install-packages.sh" --tests
 "$root/scripts/install-packages.sh" windows
 
 [ -x "$root/build/generator/korvanix" ] || "$root/scripts/build.sh" "$root/build"
@@ -19,4 +19,5 @@ build_dir=${1:-"$root/build-windows"}
 # The prefix is made once, before the tests start wine in parallel.
 export WINEDEBUG=-all WINEPREFIX="$build_dir/wineprefix"
 [ -d "$WINEPREFIX" ] || /usr/lib/wine/wine64 wineboot --init >/dev/null 2>&1
-ctest --test-dir "$build_dir" --output-on-failure --no-tests=error -j "$(nproc)"
+ctest --test-dir "$build_dir" --output-on-failure --no-tests=error \
+  -j "${CTEST_PARALLEL_LEVEL:-$(nproc)}"

@@ -4,7 +4,7 @@
 #include <cstring>
 #include <vector>
 
-#include "text_file.h"
+#include "text/text_lines.h"
 
 namespace korvanix {
 namespace {

@@ -1,6 +1,6 @@
 #include "grid_text.h"
 
-#include "cp437.h"
+#include "text/cp437.h"
 
 namespace korvanix {
 namespace {

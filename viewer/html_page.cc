@@ -2,8 +2,8 @@
 
 #include <array>
 
-#include "cp437.h"
 #include "grid_text.h"
+#include "text/cp437.h"
 
 namespace korvanix {
 namespace {

@@ -6,8 +6,8 @@
 #include <string_view>
 #include <vector>
 
-#include "platform.h"
-#include "run_time_error.h"
+#include "base/run_time_error.h"
+#include "platform/platform.h"
 #include "viewed_files.h"
 #include "viewer_options.h"
 #include "viewer_show.h"

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <variant>
 
-#include "platform.h"
-#include "text_file.h"
+#include "files/file_reading.h"
+#include "platform/platform.h"
 
 namespace korvanix {
 

@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "command_line.h"
+#include "base/command_line.h"
 #include "text_style.h"
 
 namespace korvanix {

@@ -9,12 +9,12 @@
 #include <memory>
 #include <thread>
 
-#include "ascii.h"
 #include "board.h"
-#include "directory_lock.h"
 #include "file_events.h"
+#include "lock/directory_lock.h"
 #include "reader_process.h"
 #include "support/temp_directory.h"
+#include "text/ascii.h"
 
 namespace korvanix::faults {
 namespace {

@@ -13,7 +13,7 @@
 #include "link.h"
 #include "run.h"
 #include "support/upload_model.h"
-#include "text_file.h"
+#include "text/text_lines.h"
 
 namespace korvanix::faults {
 namespace {

@@ -16,7 +16,7 @@
 #include <stdexcept>
 #include <thread>
 
-#include "ascii.h"
+#include "text/ascii.h"
 
 extern char** environ;
 

@@ -20,11 +20,11 @@
 #include <thread>
 #include <vector>
 
-#include "ascii.h"
 #include "board.h"
-#include "directory_lock.h"
 #include "file_events.h"
+#include "lock/directory_lock.h"
 #include "support/special_files.h"
+#include "text/ascii.h"
 
 namespace korvanix::faults {
 namespace {

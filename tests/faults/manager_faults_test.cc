@@ -12,9 +12,9 @@
 
 #include "board.h"
 #include "file_events.h"
+#include "files/output_file.h"
 #include "reader_process.h"
 #include "support/special_files.h"
-#include "text_file.h"
 
 namespace korvanix::faults {
 namespace {

@@ -8,18 +8,18 @@
 #include <string_view>
 #include <vector>
 
+#include "base/run_time_error.h"
 #include "chart.h"
-#include "cp437.h"
+#include "config/generator_config.h"
 #include "fuzz_check.h"
-#include "generator_config.h"
 #include "link.h"
-#include "numeric_value.h"
 #include "run.h"
-#include "run_time_error.h"
 #include "select.h"
 #include "support/hand_fed_rings.h"
 #include "support/upload_model.h"
-#include "text_file.h"
+#include "text/cp437.h"
+#include "text/numeric_value.h"
+#include "text/text_lines.h"
 #include "work_record.h"
 
 namespace {

@@ -3,10 +3,10 @@
 #include <string>
 #include <string_view>
 
+#include "base/run_time_error.h"
+#include "config/generator_config.h"
+#include "config/manager_config.h"
 #include "fuzz_check.h"
-#include "generator_config.h"
-#include "manager_config.h"
-#include "run_time_error.h"
 
 using korvanix::GeneratorConfig;
 using korvanix::ManagerConfig;

@@ -10,9 +10,9 @@
 #include <string_view>
 #include <vector>
 
-#include "ascii.h"
-#include "dos_path.h"
+#include "dos/dos_path.h"
 #include "fuzz_check.h"
+#include "text/ascii.h"
 
 namespace {
 

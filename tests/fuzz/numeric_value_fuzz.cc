@@ -4,7 +4,7 @@
 #include <string_view>
 
 #include "fuzz_check.h"
-#include "numeric_value.h"
+#include "text/numeric_value.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const unsigned char* data, std::size_t size) {
   using korvanix::number_digits, korvanix::numeric_value, korvanix::table_index;

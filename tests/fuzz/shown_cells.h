@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "caller_screen.h"
-#include "cp437.h"
 #include "fuzz_check.h"
 #include "grid_text.h"
+#include "text/cp437.h"
 #include "text_style.h"
 
 struct ShownCell {

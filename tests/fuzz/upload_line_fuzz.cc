@@ -17,13 +17,15 @@
 #include <variant>
 #include <vector>
 
+#include "files/file_reading.h"
+#include "files/line_reader.h"
+#include "files/output_file.h"
 #include "fuzz_check.h"
-#include "line_reader.h"
-#include "numeric_value.h"
 #include "select.h"
 #include "support/sort_key_model.h"
 #include "support/upload_model.h"
-#include "text_file.h"
+#include "text/numeric_value.h"
+#include "text/text_lines.h"
 #include "upload_marks.h"
 #include "upload_scan.h"
 #include "work_file_rings.h"

@@ -7,15 +7,15 @@
 #include <string_view>
 #include <vector>
 
-#include "ascii.h"
 #include "fuzz_check.h"
-#include "numeric_value.h"
 #include "run.h"
 #include "select.h"
 #include "support/hand_fed_rings.h"
 #include "support/sort_key_model.h"
 #include "support/upload_model.h"
-#include "text_file.h"
+#include "text/ascii.h"
+#include "text/numeric_value.h"
+#include "text/text_lines.h"
 #include "work_record.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "support/temp_directory.h"
-#include "text_file.h"
+#include "text/text_lines.h"
 
 namespace korvanix {
 namespace {

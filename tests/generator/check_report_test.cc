@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "generator_config.h"
+#include "config/generator_config.h"
 #include "select.h"
 
 namespace korvanix {

@@ -13,10 +13,10 @@
 #include <string>
 #include <vector>
 
-#include "ascii.h"
-#include "directory_lock.h"
+#include "lock/directory_lock.h"
 #include "support/temp_directory.h"
 #include "support/test_system.h"
+#include "text/ascii.h"
 
 namespace korvanix {
 namespace {

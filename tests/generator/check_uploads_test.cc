@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "cp437.h"
 #include "select.h"
 #include "support/hand_fed_rings.h"
+#include "text/cp437.h"
 #include "upload_scan.h"
 #include "work_record.h"
 

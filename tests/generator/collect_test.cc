@@ -4,26 +4,20 @@
 
 #include <sstream>
 
-#include "run_time_error.h"
+#include "base/run_time_error.h"
+#include "files/file_reading.h"
+#include "support/error_of.h"
 #include "support/select_latest.h"
-#include "text_file.h"
 #include "support/temp_directory.h"
 
 namespace korvanix {
 namespace {
 
+using testing::error_of;
 using testing::read_file;
 using testing::TempDirectory;
+using testing::ThrownError;
 using testing::write_file;
-
-std::string error_of(const std::function<void()>& action) {
-  try {
-    action();
-  } catch (const RunTimeError& error) {
-    return error.name();
-  }
-  return "no error";
-}
 
 TEST(CollectUploads, WritesOneRecordPerUploadLineInLogOrder) {
   TempDirectory directory;
@@ -58,13 +52,15 @@ TEST(CollectUploads, EmptyLogGivesEmptyWorkFile) {
 TEST(CollectUploads, MissingLogIsFileNotFoundAndLeavesAnEmptyWorkFile) {
   TempDirectory directory;
   std::filesystem::create_directory("HOST");
-  EXPECT_EQ(error_of([] { collect_uploads("HOST\\"); }), error_name::file_not_found);
+  EXPECT_EQ(error_of([] { collect_uploads("HOST\\"); }),
+            ThrownError(error_name::file_not_found, "HOST\\UDLOG0.TXT"));
   EXPECT_EQ(read_file("HOST/KORVANIX.TMP"), "");
 }
 
 TEST(CollectUploads, MissingHostDirectoryIsPathNotFound) {
   TempDirectory directory;
-  EXPECT_EQ(error_of([] { collect_uploads("NOWHERE\\"); }), error_name::path_not_found);
+  EXPECT_EQ(error_of([] { collect_uploads("NOWHERE\\"); }),
+            ThrownError(error_name::path_not_found, "NOWHERE\\KORVANIX.TMP"));
   EXPECT_FALSE(std::filesystem::exists("NOWHERE"));
 }
 
@@ -226,7 +222,7 @@ TEST_F(NodeLogs, MissingHostLogEndsTheRunEvenWithNodeLogs) {
               const std::string node1 = "NODE1\\UDLOG1.TXT";
               collect_uploads("HOST\\", std::span(&node1, 1), reports);
             }),
-            error_name::file_not_found);
+            ThrownError(error_name::file_not_found, "HOST\\UDLOG0.TXT"));
 }
 
 }  // namespace

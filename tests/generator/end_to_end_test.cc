@@ -6,12 +6,12 @@
 #include <map>
 #include <variant>
 
-#include "ascii.h"
-#include "platform.h"
+#include "platform/platform.h"
 #include "support/large_file.h"
 #include "support/temp_directory.h"
 #include "support/test_system.h"
-#include "text_file.h"
+#include "text/ascii.h"
+#include "text/text_lines.h"
 
 namespace korvanix {
 namespace {

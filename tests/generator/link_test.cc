@@ -6,15 +6,18 @@
 #include <filesystem>
 #include <sstream>
 
-#include "dos_path.h"
-#include "run_time_error.h"
+#include "base/run_time_error.h"
+#include "dos/dos_path.h"
+#include "support/error_of.h"
 #include "support/temp_directory.h"
 
 namespace korvanix {
 namespace {
 
+using testing::error_of;
 using testing::read_file;
 using testing::TempDirectory;
+using testing::ThrownError;
 using testing::write_file;
 
 std::vector<std::string> pre_files(std::initializer_list<const char*> names) {
@@ -118,7 +121,8 @@ TEST(LinkChart, ChartFileThatCannotBeWrittenIsARunTimeError) {
   std::filesystem::create_directory("KORVANIX.003");
   write_file("KORVANIX.DEL", "chart");
   std::ostringstream diagnostics;
-  EXPECT_THROW(link_chart(3, pre_files({}), diagnostics), RunTimeError);
+  EXPECT_EQ(error_of([&diagnostics] { link_chart(3, pre_files({}), diagnostics); }),
+            ThrownError(error_name::path_file_access_error, "KORVANIX.003"));
   EXPECT_TRUE(std::filesystem::is_directory("KORVANIX.003"));
   EXPECT_EQ(entries_in("."), 2u);
 }
@@ -168,13 +172,8 @@ TEST(WriteAndLinkChart, ChartFileNameTakenByADirectoryIsAnErrorThatLeavesNoTempo
     TempDirectory directory;
     write_file("HEAD.ANS", "head\r\n");
     write_file("KORVANIX.003/INSIDE.TXT", "kept");
-    try {
-      write_and_link(3, "chart\r\n", pre_file_list);
-      ADD_FAILURE() << "no error";
-    } catch (const RunTimeError& error) {
-      EXPECT_EQ(error.name(), error_name::path_file_access_error);
-      EXPECT_EQ(error.detail(), "KORVANIX.003");
-    }
+    EXPECT_EQ(error_of([&pre_file_list] { write_and_link(3, "chart\r\n", pre_file_list); }),
+              ThrownError(error_name::path_file_access_error, "KORVANIX.003"));
     EXPECT_EQ(read_file("KORVANIX.003/INSIDE.TXT"), "kept");
     EXPECT_EQ(entries_in("."), 2u);
   }
@@ -192,13 +191,8 @@ TEST(WriteAndLinkChart, StaleTemporaryChartFileGoesWithTheFirstChartAndADirector
   EXPECT_EQ(entries_in("."), 2u);
 
   std::filesystem::create_directory("KORVANIX.DEL");
-  try {
-    write_and_link(7, "chart 7\r\n", pre_files({}));
-    ADD_FAILURE() << "no error";
-  } catch (const RunTimeError& error) {
-    EXPECT_EQ(error.name(), error_name::path_file_access_error);
-    EXPECT_EQ(error.detail(), "KORVANIX.DEL");
-  }
+  EXPECT_EQ(error_of([] { write_and_link(7, "chart 7\r\n", pre_files({})); }),
+            ThrownError(error_name::path_file_access_error, "KORVANIX.DEL"));
   EXPECT_FALSE(std::filesystem::exists("KORVANIX.007"));
 }
 

@@ -5,7 +5,7 @@
 #include <random>
 #include <string>
 
-#include "line_reader.h"
+#include "files/line_reader.h"
 #include "upload_scan.h"
 
 namespace korvanix {

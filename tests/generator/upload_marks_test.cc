@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "line_reader.h"
+#include "files/line_reader.h"
 
 namespace korvanix {
 

@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "line_reader.h"
+#include "files/line_reader.h"
 #include "support/temp_directory.h"
 #include "support/upload_model.h"
-#include "text_file.h"
+#include "text/text_lines.h"
 
 namespace korvanix {
 namespace {

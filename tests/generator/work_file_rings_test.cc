@@ -7,12 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "line_reader.h"
+#include "files/line_reader.h"
 #include "support/hand_fed_rings.h"
 #include "support/select_latest.h"
 #include "support/temp_directory.h"
 #include "support/upload_model.h"
-#include "text_file.h"
 
 namespace korvanix {
 namespace {

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "ascii.h"
 #include "manager_harness.h"
+#include "text/ascii.h"
 
 namespace korvanix {
 namespace {

@@ -8,28 +8,11 @@
 #
 #   korvacfg_tmux_test.sh KORVACFG KORVANIX
 set -u
-unset TMUX
 korvacfg=$(cd "$(dirname "$1")" && pwd)/$(basename "$1")
 korvanix=$(cd "$(dirname "$2")" && pwd)/$(basename "$2")
-scratch=$(mktemp -d "${TMPDIR:-/tmp}/korvacfg-tmux.XXXXXX")
-socket=$scratch/tmux.socket
-cleanup() {
-  [ -S "$socket" ] && tmux -S "$socket" kill-server 2>/dev/null
-  rm -rf "$scratch"
-}
-trap cleanup EXIT
-failures=0
-fail() {
-  printf 'FAIL %s\n' "$1"
-  failures=$((failures + 1))
-}
-
-cat >"$scratch/tmux.conf" <<'CONF'
-set -g status off
-set -g default-terminal screen
-set -s escape-time 0
-set -g remain-on-exit on
-CONF
+. "$(dirname "$0")/../support/script_checks.sh"
+. "$(dirname "$0")/../support/tmux.sh"
+use_tmux korvacfg-tmux 10
 
 # Each session has a folder of its own: host directory C:\HOST (drive C: is the folder) and the
 # board directory in which korvacfg runs. A shell around korvacfg notes the terminal's modes
@@ -51,41 +34,8 @@ start() {
   session=$1
   rows=$2
   shift 2
-  LC_ALL=C.UTF-8 tmux -S "$socket" -f "$scratch/tmux.conf" new-session -d -s "$session" -x 80 \
-    -y "$rows" "cd '$scratch/$session/board' && KORVANIX_DRIVE_C='$scratch/$session' \
-vantrel='C:\\HOST' $* sh ../run.sh"
-}
-# What the session's terminal shows, and with -S - its history too, wrapped rows joined.
-screen_of() {
-  session=$1
-  shift
-  tmux -S "$socket" capture-pane -p -t "$session" "$@"
-}
-keys() {
-  session=$1
-  shift
-  tmux -S "$socket" send-keys -t "$session" "$@"
-}
-# wait_for SESSION TEXT: up to 10 seconds for TEXT to show.
-wait_for() {
-  tries=0
-  while [ $tries -lt 100 ]; do
-    screen_of "$1" | grep -qF -- "$2" && return 0
-    sleep 0.1
-    tries=$((tries + 1))
-  done
-  fail "$1 never showed '$2'; the screen holds:"
-  screen_of "$1"
-  return 1
-}
-# exit_status SESSION: korvacfg's exit status, once it has ended.
-exit_status() {
-  tries=0
-  while [ $tries -lt 100 ] && ! [ -s "$scratch/$1/status" ]; do
-    sleep 0.1
-    tries=$((tries + 1))
-  done
-  cat "$scratch/$1/status" 2>/dev/null
+  start_session "$session" "$rows" "cd '$scratch/$session/board' && \
+KORVANIX_DRIVE_C='$scratch/$session' vantrel='C:\\HOST' $* sh ../run.sh"
 }
 # expect_saved SESSION TEXT: fails with TEXT and the difference unless the session's KORVANIX.CFG
 # holds the bytes of $scratch/expected.cfg.

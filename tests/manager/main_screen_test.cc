@@ -4,17 +4,20 @@
 
 #include <filesystem>
 
+#include "base/run_time_error.h"
 #include "manager_harness.h"
-#include "run_time_error.h"
+#include "support/error_of.h"
 
 namespace korvanix {
 namespace {
 
 using testing::crlf;
+using testing::error_of;
 using testing::ManagerBoard;
 using testing::RunEnd;
 using testing::screen_text;
 using testing::ScreenRows;
+using testing::ThrownError;
 
 const std::string title(manager_title);
 const std::string prompt = "YOUR WiSH iS MY COMMAND (C, L, P, S or X):";
@@ -188,13 +191,7 @@ TEST_F(ManagerBoard, CommandKeysWorkInEitherCase) {
 
 TEST_F(ManagerBoard, MissingHostInstallationFileIsFileNotFoundBeforeAnythingElse) {
   std::filesystem::remove(directory_.path() / "host" / "QORLIND.CF0");
-  try {
-    run();
-    ADD_FAILURE() << "no run-time error";
-  } catch (const RunTimeError& error) {
-    EXPECT_EQ(error.name(), "File not found");
-    EXPECT_EQ(error.detail(), "C:\\HOST\\QORLIND.CF0");
-  }
+  EXPECT_EQ(error_of([this] { run(); }), ThrownError("File not found", "C:\\HOST\\QORLIND.CF0"));
   EXPECT_EQ(screen_text(screen_), screen_text(ScreenRows{}));
   EXPECT_EQ(board_entries(), (std::vector<std::string>{"host"}));
 }
@@ -279,7 +276,8 @@ TEST_F(ManagerBoard, RestartRunsEveryStartUpStepAgain) {
   keys_.type("S2")
       .then([this] { std::filesystem::remove(directory_.path() / "host" / "QORLIND.CF0"); })
       .type("Y");
-  EXPECT_THROW(run(), RunTimeError);
+  EXPECT_EQ(error_of([this] { run(); }),
+            ThrownError(error_name::file_not_found, "C:\\HOST\\QORLIND.CF0"));
   EXPECT_NE(config().find("MAKE_LOG =2\r\n"), std::string::npos);
   EXPECT_EQ(screen_.row_text(9).substr(0, 27), "Are all Datas correct (Y/N)");
 }

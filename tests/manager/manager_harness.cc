@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "ascii.h"
 #include "main_screen.h"
+#include "text/ascii.h"
 
 namespace korvanix::testing {
 

@@ -4,10 +4,14 @@
 
 #include <string>
 
-#include "run_time_error.h"
+#include "base/run_time_error.h"
+#include "support/error_of.h"
 
 namespace korvanix {
 namespace {
+
+using testing::error_of;
+using testing::ThrownError;
 
 struct Place {
   int row;
@@ -115,12 +119,9 @@ TEST(ScreenModel, ClearBlanksEveryRowAndKeepsTheCursorVisibility) {
 TEST(ScreenModel, PlaceOutsideTheScreenIsIllegalFunctionCall) {
   Screen screen;
   for (const Place place : {Place{0, 1}, Place{26, 1}, Place{1, 0}, Place{1, 81}}) {
-    try {
-      screen.locate(place.row, place.column);
-      ADD_FAILURE() << place;
-    } catch (const RunTimeError& error) {
-      EXPECT_EQ(error.name(), "Illegal function call");
-    }
+    EXPECT_EQ(error_of([&] { screen.locate(place.row, place.column); }),
+              ThrownError("Illegal function call"))
+        << place;
   }
 }
 

@@ -7,20 +7,23 @@
 #include <memory>
 #include <thread>
 
-#include "directory_lock.h"
+#include "base/run_time_error.h"
 #include "editors.h"
+#include "lock/directory_lock.h"
 #include "main_screen.h"
 #include "manager_harness.h"
-#include "run_time_error.h"
+#include "support/error_of.h"
 
 namespace korvanix {
 namespace {
 
 using testing::crlf;
 using testing::empty_config;
+using testing::error_of;
 using testing::ManagerBoard;
 using testing::RunEnd;
 using testing::ScreenRows;
+using testing::ThrownError;
 
 const ScreenRows missing_file_dialog_screen = {
     "",
@@ -80,13 +83,7 @@ TEST_F(ManagerBoard, MissingFileDialogYCreatesTheEmptyConfigurationAndRestarts) 
 TEST_F(ManagerBoard, ConfigurationThatIsADirectoryGetsTheDialogAndYIsARunTimeError) {
   std::filesystem::create_directory(directory_.path() / "KORVANIX.CFG");
   keys_.expect_screen(missing_file_dialog_screen).type("Y");
-  try {
-    run();
-    ADD_FAILURE() << "no run-time error";
-  } catch (const RunTimeError& error) {
-    EXPECT_EQ(error.name(), "Path/File access error");
-    EXPECT_EQ(error.detail(), "KORVANIX.CFG");
-  }
+  EXPECT_EQ(error_of([this] { run(); }), ThrownError("Path/File access error", "KORVANIX.CFG"));
   EXPECT_TRUE(std::filesystem::is_directory(directory_.path() / "KORVANIX.CFG"));
   EXPECT_EQ(board_entries(), (std::vector<std::string>{"KORVANIX.CFG", "KORVANIX.LCK", "host"}));
 }
@@ -215,12 +212,8 @@ TEST_F(ManagerBoard, FileBeyondTheTablesEndsTheLoadWithSubscriptOutOfRange) {
     write_config(text);
     Screen screen;
     testing::ScriptedKeys keys(screen);
-    try {
-      Manager(screen, keys).run();
-      ADD_FAILURE() << "no run-time error";
-    } catch (const RunTimeError& error) {
-      EXPECT_EQ(error.name(), "Subscript out of range");
-    }
+    EXPECT_EQ(error_of([&] { Manager(screen, keys).run(); }),
+              ThrownError("Subscript out of range"));
     EXPECT_EQ(testing::screen_text(screen), testing::screen_text({std::string(manager_title)}));
     EXPECT_EQ(config(), text);
   }

@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "config_tables.h"
+#include "config/config_tables.h"
 #include "select.h"
 #include "work_file_rings.h"
 

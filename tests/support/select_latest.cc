@@ -3,7 +3,7 @@
 #include <string>
 
 #include "collect.h"
-#include "text_file.h"
+#include "files/line_reader.h"
 
 namespace korvanix {
 

@@ -4,7 +4,7 @@
 #include <string_view>
 #include <vector>
 
-#include "config_tables.h"
+#include "config/config_tables.h"
 #include "hand_fed_rings.h"
 
 namespace korvanix {

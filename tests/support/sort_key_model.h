@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "numeric_value.h"
+#include "text/numeric_value.h"
 
 inline double expected_sort_key(std::string_view stamp) {
   const double value = korvanix::numeric_value(stamp);

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <array>
 
-#include "ascii.h"
-#include "numeric_value.h"
 #include "support/sort_key_model.h"
+#include "text/ascii.h"
+#include "text/numeric_value.h"
 #include "work_record.h"
 
 namespace korvanix {

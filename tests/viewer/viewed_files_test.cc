@@ -2,14 +2,17 @@
 
 #include <gtest/gtest.h>
 
-#include "run_time_error.h"
+#include "base/run_time_error.h"
+#include "support/error_of.h"
 #include "support/temp_directory.h"
 
 namespace korvanix {
 namespace {
 
+using testing::error_of;
 using testing::read_file;
 using testing::TempDirectory;
+using testing::ThrownError;
 using testing::write_file;
 
 const std::filesystem::path fixtures = KORVANIX_VIEWER_FIXTURES;
@@ -40,17 +43,14 @@ TEST(ViewedFiles, ShowsFilesInTurnAndResetsTheColoursAtTheEnd) {
 TEST(ViewedFiles, NameTheFileThatCannotBeReadBeforeAnythingIsShown) {
   TempDirectory directory;
   write_file("KORVANIX.000", "chart\r\n");
-  try {
-    check_viewed_files({"KORVANIX.000", "KORVANIX.007"});
-    FAIL() << "a missing file was not reported";
-  } catch (const RunTimeError& error) {
-    EXPECT_EQ(error.name(), "File not found");
-    EXPECT_EQ(error.detail(), "KORVANIX.007");
-  }
+  EXPECT_EQ(error_of([] { check_viewed_files({"KORVANIX.000", "KORVANIX.007"}); }),
+            ThrownError("File not found", "KORVANIX.007"));
   std::filesystem::create_directory("BOARD");
-  EXPECT_THROW(check_viewed_files({"BOARD"}), RunTimeError);
+  EXPECT_EQ(error_of([] { check_viewed_files({"BOARD"}); }),
+            ThrownError(error_name::path_file_access_error, "BOARD"));
   ViewerShow show(ViewerCommandLine{}, [](std::string_view) {});
-  EXPECT_THROW(show_viewed_file({"BOARD", 0}, show), RunTimeError);
+  EXPECT_EQ(error_of([&show] { show_viewed_file({"BOARD", 0}, show); }),
+            ThrownError(error_name::path_file_access_error, "BOARD"));
   EXPECT_EQ(check_viewed_files({"korvanix.000"}), (std::vector<ViewedFile>{{"korvanix.000", 7}}));
 }
 

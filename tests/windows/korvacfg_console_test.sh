@@ -7,29 +7,13 @@
 #
 #   korvacfg_console_test.sh [EMULATOR...] KORVACFG_EXE
 set -u
-unset TMUX
-scratch=$(mktemp -d "${TMPDIR:-/tmp}/korvacfg-console.XXXXXX")
-socket=$scratch/tmux.socket
-cleanup() {
-  [ -S "$socket" ] && tmux -S "$socket" kill-server 2>/dev/null
-  rm -rf "$scratch"
-}
-trap cleanup EXIT
-failures=0
-fail() {
-  printf 'FAIL %s\n' "$1"
-  failures=$((failures + 1))
-}
+. "$(dirname "$0")/../support/script_checks.sh"
+. "$(dirname "$0")/../support/tmux.sh"
+# wine starts slowly: up to 30 seconds for a screen or an exit.
+use_tmux korvacfg-console 30
 # The command that runs korvacfg, each word quoted for the session's shell.
 command=""
 for word in "$@"; do command="$command '$word'"; done
-
-cat >"$scratch/tmux.conf" <<'CONF'
-set -g status off
-set -g default-terminal screen
-set -s escape-time 0
-set -g remain-on-exit on
-CONF
 
 # prepare SESSION: a board of its own, host directory C:\HOST.
 prepare() {
@@ -38,38 +22,8 @@ prepare() {
 }
 # start SESSION ROWS: korvacfg in the session's board.
 start() {
-  LC_ALL=C.UTF-8 tmux -S "$socket" -f "$scratch/tmux.conf" new-session -d -s "$1" -x 80 -y "$2" \
+  start_session "$1" "$2" \
     "cd '$scratch/$1/board' && KORVANIX_DRIVE_C='$scratch/$1' vantrel='C:\\HOST' $command; echo \$? >../status"
-}
-screen_of() {
-  session=$1
-  shift
-  tmux -S "$socket" capture-pane -p -t "$session" "$@"
-}
-keys() {
-  session=$1
-  shift
-  tmux -S "$socket" send-keys -t "$session" "$@"
-}
-# wait_for SESSION TEXT: up to 30 seconds (wine starts slowly) for TEXT to show.
-wait_for() {
-  tries=0
-  while [ $tries -lt 300 ]; do
-    screen_of "$1" | grep -qF -- "$2" && return 0
-    sleep 0.1
-    tries=$((tries + 1))
-  done
-  fail "$1 never showed '$2'; the screen holds:"
-  screen_of "$1"
-  return 1
-}
-exit_status() {
-  tries=0
-  while [ $tries -lt 300 ] && ! [ -s "$scratch/$1/status" ]; do
-    sleep 0.1
-    tries=$((tries + 1))
-  done
-  cat "$scratch/$1/status" 2>/dev/null
 }
 prompt="YOUR WiSH iS MY COMMAND (C, L, P, S or X):"
 
