@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -20,18 +19,22 @@ using testing::read_file;
 using testing::TempDirectory;
 using testing::write_file;
 
+std::string two_digits(int number) {
+  return std::string(number < 10 ? "0" : "") + std::to_string(number);
+}
+
 // An upload line of conference `conference` stamped 96-03-`day`, `minute` minutes after
 // midnight, by "U<tag>", of the file "F<tag>.ZIP", made `file_name_size` bytes long by "n"s
 // before its ".ZIP".
 std::string upload_line(std::string_view conference, int day, int minute, int tag,
                         std::size_t file_name_size = 0) {
-  char stamp[12];
-  std::snprintf(stamp, sizeof stamp, "%02d %02d:%02d", day, minute / 60 % 24, minute % 60);
+  const std::string stamp =
+      two_digits(day) + " " + two_digits(minute / 60 % 24) + ":" + two_digits(minute % 60);
   std::string file_name = "F" + std::to_string(tag);
   if (file_name.size() + 4 < file_name_size) {
     file_name += std::string(file_name_size - file_name.size() - 4, 'n');
   }
-  return "U 96-03-" + std::string(stamp) + " #1 U" + std::to_string(tag) + " up " + file_name +
+  return "U 96-03-" + stamp + " #1 U" + std::to_string(tag) + " up " + file_name +
          ".ZIP conf:" + std::string(conference) + " 1b";
 }
 
@@ -55,11 +58,9 @@ const ChartEntry filler_entry{"00-00-00", "00:00", "IT'S A ZaNtO TOOL!", "DON'T 
 
 // A work record of conference `conference` stamped 96-03-dd hh:mm, uploaded by "U<tag>".
 std::string record(std::string_view conference, int day, int minute, int tag) {
-  char stamp[11];
-  std::snprintf(stamp, sizeof stamp, "9603%02d12%02d", day, minute);
   std::string field(conference);
   field.resize(3, ' ');
-  return field + stamp + "U" + std::to_string(tag) + "\xFF" + "F" + std::to_string(tag) + ".ZIP";
+  return field + "9603" + two_digits(day) + "12" + two_digits(minute) + "U" + std::to_string(tag) + "\xFF" + "F" + std::to_string(tag) + ".ZIP";
 }
 
 std::vector<std::string> uploaders(const ChartEntries& entries) {
