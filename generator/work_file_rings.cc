@@ -10,6 +10,13 @@ namespace {
 
 constexpr std::size_t ordering_fields = conference_field_width + stamp_width;
 
+// The C library's memcpy, called: it copies a record of a few dozen bytes in a few moves, where the
+// compiler, knowing the size to be at most a slot's room, would copy it with a string instruction
+// that is slow to start (the check, which copies every record, takes a tenth longer so).
+[[gnu::noinline]] void copy_bytes(char* to, const char* from, std::size_t size) {
+  std::memcpy(to, from, size);
+}
+
 }  // namespace
 
 void Slot::copy(std::string_view record, std::optional<std::uint64_t> place) {
@@ -17,7 +24,7 @@ void Slot::copy(std::string_view record, std::optional<std::uint64_t> place) {
   place_ = kept_by_place ? Place{*place, record.size()} : Place{};
   const std::string_view kept = kept_by_place ? record.substr(0, ordering_fields) : record;
   if (kept.size() <= inline_room) {
-    std::memcpy(inline_.data(), kept.data(), kept.size());
+    copy_bytes(inline_.data(), kept.data(), kept.size());
     record_ = std::string_view(inline_.data(), kept.size());
   } else {
     overflow_.assign(kept);
