@@ -26,6 +26,7 @@
 #include "text/text_lines.h"
 #include "upload_logs.h"
 #include "upload_scan.h"
+#include "work_file_rings.h"
 #include "work_record.h"
 
 namespace korvanix {
@@ -78,10 +79,7 @@ ReadLogs read_logs(const std::string& host_directory, const GeneratorConfig& con
                    const std::vector<int>& list_numbers, std::ostream& diagnostics) {
   OpenedUploadLogs opened = open_upload_logs(host_directory + std::string(host_upload_log_name),
                                              upload_logs_of(config), diagnostics);
-  ReadLogs read{{}, {}, CheckedUploads(list_numbers.empty()
-                                           ? std::nullopt
-                                           : std::optional(LatestUploads(
-                                                 list_numbers, config.conference_name_table)))};
+  ReadLogs read{{}, {}, CheckedUploads(list_numbers, config.conference_name_table)};
   std::vector<std::unique_ptr<UploadLog<LogCheck>>> logs;
   for (OpenedLog& log : opened.logs) {
     read.names.push_back(log.dos_name);
@@ -239,7 +237,7 @@ int run_check(std::ostream& report) {
     if (temporary_chart && platform::entry_exists(*temporary_chart)) {
       write(report, render_stale_temporary_chart(shown_name(temporary_chart_file_name)));
     }
-    look_at_charts(list_numbers, *logs.uploads.lists(), logs.names, config,
+    look_at_charts(list_numbers, logs.uploads.close_lists(), logs.names, config,
                    start.board_name, diagnostics, report);
   }
   write(report, render_unconfigured_conferences(logs.uploads.by_conference(),

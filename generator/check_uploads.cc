@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <utility>
 
 #include "text/cp437.h"
 #include "work_record.h"
@@ -71,7 +70,9 @@ bool holds_acted_on_byte(std::string_view record_line) {
   }
 }
 
-CheckedUploads::CheckedUploads(std::optional<LatestUploads> lists) : lists_(std::move(lists)) {}
+CheckedUploads::CheckedUploads(const std::vector<int>& list_numbers,
+                               const ConferenceNameTable& table)
+    : lists_(std::make_unique<WorkFileRings>(list_numbers, table)) {}
 
 void CheckedUploads::take(std::string_view line, const UploadMarkers& markers, LogFindings& log,
                           std::uint64_t line_number, std::uint64_t place) {
@@ -92,7 +93,7 @@ void CheckedUploads::take(std::string_view line, const UploadMarkers& markers, L
   } else {
     ++outside_conferences_;
   }
-  if (lists_) lists_->take(record_, place);
+  lists_->take(record_, place);
 }
 
 }  // namespace korvanix

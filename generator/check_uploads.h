@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -12,9 +13,9 @@
 
 #include "config/config_tables.h"
 #include "files/line_reader.h"
-#include "select.h"
 #include "upload_line_fault.h"
 #include "upload_scan.h"
+#include "work_file_rings.h"
 
 namespace korvanix {
 
@@ -91,8 +92,9 @@ bool holds_acted_on_byte(std::string_view record_line);
 // The uploads as the check takes them, in the order of the work file a run would write.
 class CheckedUploads {
  public:
-  // With the rings of the lists a run would make; nullopt when it makes none.
-  explicit CheckedUploads(std::optional<LatestUploads> lists);
+  // With the rings of the lists a run would make, `list_numbers` (WorkFileRings without a work
+  // file).
+  CheckedUploads(const std::vector<int>& list_numbers, const ConferenceNameTable& table);
 
   // Takes the upload line `line`, of these markers, which is line `line_number` of a log and
   // starts at `place` (log_place) in it: counts it for its log and its conference, notes it when
@@ -106,10 +108,11 @@ class CheckedUploads {
   }
   // Uploads to a conference outside 0 to 200.
   std::uint64_t outside_conferences() const { return outside_conferences_; }
-  const std::optional<LatestUploads>& lists() const { return lists_; }
+  // Gives up the rings, once every upload is taken.
+  LatestUploads close_lists() { return lists_->close(); }
 
  private:
-  std::optional<LatestUploads> lists_;
+  std::unique_ptr<WorkFileRings> lists_;  // by pointer, as WorkFileRings cannot be moved
   std::string record_;
   std::array<std::uint64_t, highest_conference_number + 1> by_conference_{};
   std::uint64_t outside_conferences_ = 0;

@@ -3,7 +3,6 @@
 #include <iostream>
 #include <memory>
 #include <utility>
-#include <vector>
 
 #include "dos/dos_entries.h"
 #include "dos/dos_path.h"
@@ -45,10 +44,11 @@ namespace {
 
 LatestUploads collect_into(std::string_view host_directory,
                            std::span<const std::string> upload_logs, std::ostream& diagnostics,
-                           LatestUploads lists) {
+                           const std::vector<int>& list_numbers,
+                           const ConferenceNameTable& table) {
   const std::string host(host_directory);
-  WorkFileRings work_file(new_work_file_path(host), host + std::string(work_file_name),
-                          work_file_buffer_size, std::move(lists));
+  WorkFileRings work_file(list_numbers, table, new_work_file_path(host),
+                          host + std::string(work_file_name), work_file_buffer_size);
   OpenedUploadLogs opened =
       open_upload_logs(host + std::string(host_upload_log_name), upload_logs, diagnostics);
   std::vector<std::unique_ptr<UploadLog<>>> logs;
@@ -61,13 +61,14 @@ LatestUploads collect_into(std::string_view host_directory,
 
 void collect_uploads(std::string_view host_directory, std::span<const std::string> upload_logs,
                      std::ostream& diagnostics) {
-  collect_into(host_directory, upload_logs, diagnostics, LatestUploads({}, {}));
+  collect_into(host_directory, upload_logs, diagnostics, {}, {});
 }
 
 LatestUploads collect_uploads(std::string_view host_directory,
                               std::span<const std::string> upload_logs, std::ostream& diagnostics,
-                              LatestUploads lists) {
-  return collect_into(host_directory, upload_logs, diagnostics, std::move(lists));
+                              const std::vector<int>& list_numbers,
+                              const ConferenceNameTable& table) {
+  return collect_into(host_directory, upload_logs, diagnostics, list_numbers, table);
 }
 
 }  // namespace korvanix

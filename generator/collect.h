@@ -7,9 +7,10 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
-#include "select.h"
-#include "work_record.h"
+#include "config/config_tables.h"
+#include "work_file_rings.h"
 
 namespace korvanix {
 
@@ -30,10 +31,12 @@ void collect_uploads(std::string_view host_directory);
 void collect_uploads(std::string_view host_directory, std::span<const std::string> upload_logs,
                      std::ostream& diagnostics);
 
-// As above, and fills the rings of `lists` in the same pass with every record as it is written,
-// so the lists need not read the work file back: the file is made anew and holds no other lines.
+// As above, and fills the rings of the lists `list_numbers` in the same pass with every record as
+// it is written (work_file_rings.h), so the lists need not read the work file back: the file is
+// made anew and holds no other lines.
 LatestUploads collect_uploads(std::string_view host_directory,
                               std::span<const std::string> upload_logs, std::ostream& diagnostics,
-                              LatestUploads lists);
+                              const std::vector<int>& list_numbers,
+                              const ConferenceNameTable& table);
 
 }  // namespace korvanix

@@ -14,6 +14,7 @@
 #include "platform/platform.h"
 #include "select.h"
 #include "text/distinct_lines.h"
+#include "work_file_rings.h"
 
 namespace korvanix {
 
@@ -109,9 +110,8 @@ void run_generator() {
   }
   // The rings of every list are filled while collection writes the work file: they take the
   // same records the work file holds, so the file need not be read back.
-  const LatestUploads latest =
-      collect_uploads(host_directory, upload_logs_of(config), diagnostics,
-                      LatestUploads(list_numbers, config.conference_name_table));
+  const LatestUploads latest = collect_uploads(host_directory, upload_logs_of(config), diagnostics,
+                                               list_numbers, config.conference_name_table);
   make_charts(list_numbers, latest, config, host_directory, board_name, diagnostics);
 }
 

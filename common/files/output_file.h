@@ -53,9 +53,11 @@ class OutputFile {
   // nor moves them to a larger buffer.
   bool extends_in_place(std::size_t size) const { return used_ + size <= in_place_limit_; }
   // The bytes given but not yet written out, and where in the file the first of them goes.
-  const char* buffered() const { return buffer_.get(); }
-  std::size_t buffered_size() const { return used_; }
-  std::uint64_t buffered_offset() const { return written_; }
+  struct Buffered {
+    std::string_view bytes;
+    std::uint64_t offset;
+  };
+  Buffered buffered() const { return {std::string_view(buffer_.get(), used_), written_}; }
   // Flushes and closes; an error that shows only now (a full disk) is reported here.
   void close();
   // Gives the file the permission bits of the regular file at `replaced`, which it is made to

@@ -15,6 +15,7 @@
 #include "link.h"
 #include "run.h"
 #include "select.h"
+#include "support/hand_fed_rings.h"
 #include "support/upload_model.h"
 #include "text/cp437.h"
 #include "text/numeric_value.h"
@@ -144,7 +145,7 @@ extern "C" int LLVMFuzzerTestOneInput(const unsigned char* data, std::size_t siz
   std::vector<int> list_numbers = korvanix::lists_to_make(config);
   if (list_numbers.size() > lists_checked) list_numbers.resize(lists_checked);
 
-  korvanix::LatestUploads latest(list_numbers, config.conference_name_table);
+  korvanix::HandFedRings latest(list_numbers, config.conference_name_table);
   for (const std::string& line : korvanix::split_text_lines(log_text)) {
     if (const auto record = korvanix::written_record_line(line)) {
       latest.take(*record);
@@ -152,7 +153,7 @@ extern "C" int LLVMFuzzerTestOneInput(const unsigned char* data, std::size_t siz
   }
   static const GeneratorConfig no_config;
   static const std::vector<std::string> reference = chart_lines(korvanix::render_chart(
-      1, korvanix::LatestUploads({1}, no_config.conference_name_table).chart_entries(1),
+      1, korvanix::HandFedRings({1}, no_config.conference_name_table).chart_entries(1),
       no_config, korvanix::default_board_name));
   for (const int list_number : list_numbers) {
     FUZZ_CHECK(korvanix::chart_file_name(list_number).size() == 12);

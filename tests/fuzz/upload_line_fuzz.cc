@@ -116,8 +116,7 @@ extern "C" int LLVMFuzzerTestOneInput(const unsigned char* data, std::size_t siz
   const korvanix::ConferenceNameTable table = conference_names();
   const std::vector<int> list_numbers = {0, 2, 3, 5, 12, 200};
   // A work file buffer of a few records makes the rings keep their records often.
-  korvanix::WorkFileRings work_file(work_path, work_path, 64 + buffer_size,
-                                    korvanix::LatestUploads(list_numbers, table));
+  korvanix::WorkFileRings work_file(list_numbers, table, work_path, work_path, 64 + buffer_size);
   std::vector<std::string> records;
   auto opened = korvanix::open_regular_file(log_path);
   korvanix::TextLineReader reader(log_path,

@@ -10,6 +10,7 @@
 #include "fuzz_check.h"
 #include "run.h"
 #include "select.h"
+#include "support/hand_fed_rings.h"
 #include "support/sort_key_model.h"
 #include "support/upload_model.h"
 #include "text/ascii.h"
@@ -51,7 +52,7 @@ extern "C" int LLVMFuzzerTestOneInput(const unsigned char* data, std::size_t siz
     }
   }
   const std::vector<int> list_numbers = korvanix::lists_to_make(config);
-  korvanix::LatestUploads latest(list_numbers, config.conference_name_table);
+  korvanix::HandFedRings latest(list_numbers, config.conference_name_table);
   for (const std::string& record : lines) latest.take(record);
   for (const int list_number : list_numbers) {
     FUZZ_CHECK(latest.chart_entries(list_number) ==

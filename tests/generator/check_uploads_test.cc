@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "select.h"
+#include "support/hand_fed_rings.h"
 #include "text/cp437.h"
 #include "upload_scan.h"
 #include "work_record.h"
@@ -68,8 +69,8 @@ TEST(CheckedUploads, CountsEachUploadNotesControlBytesAndFillsTheRingsAsARunDoes
   table[0] = "No Conference";
   table[5] = "Games";
   const std::vector<int> list_numbers = {0, 5};
-  CheckedUploads uploads{LatestUploads(list_numbers, table)};
-  LatestUploads run_lists(list_numbers, table);
+  CheckedUploads uploads(list_numbers, table);
+  HandFedRings run_lists(list_numbers, table);
   LogFindings log;
   for (const TakenLine& taken : lines) {
     std::string bytes = taken.line + std::string(line_scan_margin, '\0');
@@ -90,8 +91,9 @@ TEST(CheckedUploads, CountsEachUploadNotesControlBytesAndFillsTheRingsAsARunDoes
   by_conference[9] = 1;
   EXPECT_EQ(uploads.by_conference(), by_conference);
   EXPECT_EQ(uploads.outside_conferences(), 1u);
+  const LatestUploads lists = uploads.close_lists();
   for (const int list_number : list_numbers) {
-    EXPECT_EQ(uploads.lists()->chart_entries(list_number), run_lists.chart_entries(list_number));
+    EXPECT_EQ(lists.chart_entries(list_number), run_lists.chart_entries(list_number));
   }
 }
 
@@ -101,7 +103,7 @@ TEST(CheckedUploads, KeepsATooLongRecordAsThePlaceOfItsLineInItsLog) {
   ConferenceNameTable table{};
   table[0] = "No Conference";
   table[5] = "Games";
-  CheckedUploads uploads{LatestUploads({5}, table)};
+  CheckedUploads uploads({5}, table);
   const std::string line =
       "U 96-03-01 10:00 #1 Juno Pike up " + std::string(2000, 'F') + " conf:5 100b";
   std::string bytes = line + std::string(line_scan_margin, '\0');
@@ -111,7 +113,8 @@ TEST(CheckedUploads, KeepsATooLongRecordAsThePlaceOfItsLineInItsLog) {
   LogFindings log;
   uploads.take(read_line, *scan.markers(), log, 7, log_place(3, 123456789));
   std::vector<std::uint64_t> asked;
-  const ChartEntries entries = uploads.lists()->chart_entries(5, [&](std::uint64_t place, std::size_t size) {
+  const LatestUploads lists = uploads.close_lists();
+  const ChartEntries entries = lists.chart_entries(5, [&](std::uint64_t place, std::size_t size) {
     asked.push_back(place);
     std::string record = work_record_line(read_line, *scan.markers());
     EXPECT_EQ(record.size(), size);

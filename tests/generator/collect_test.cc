@@ -107,9 +107,8 @@ void expect_rings_as_read_back(std::vector<std::string> upload_logs) {
   table[7] = "Seven";
   const std::vector<int> lists = {0, 5, 7};
   std::ostringstream reports;
-  const LatestUploads filled =
-      collect_uploads("HOST\\", upload_logs, reports, LatestUploads(lists, table));
-  const LatestUploads read_back = select_latest("HOST\\", lists, table);
+  const LatestUploads filled = collect_uploads("HOST\\", upload_logs, reports, lists, table);
+  const HandFedRings read_back = select_latest("HOST\\", lists, table);
   const WorkFileReader work_file = [](std::uint64_t offset, std::size_t size) {
     return read_file_range("HOST\\KORVANIX.TMP", offset, size);
   };

@@ -72,7 +72,8 @@ TEST_P(EachInstructionSet, MarksLineEndsAndThePairsOfTheMarkersAtEveryPlace) {
 // Any bytes at all, NUL and 0xFF among them, of every size up to five chunks: each chunk begun
 // is marked whole, as far as the bytes after the size given go.
 TEST_P(EachInstructionSet, MarksAnyBytesAsPlainSearchesDo) {
-  std::mt19937 random(17);
+  constexpr unsigned seed = 17;
+  std::mt19937 random(seed);
   const std::string alphabet = std::string("\r\n\x1A" "upf:", 7) + std::string("\0\xFF", 2);
   for (std::size_t size = 1; size <= 5 * marked_chunk_size; ++size) {
     std::string text(size + line_scan_margin, '\0');
@@ -80,7 +81,8 @@ TEST_P(EachInstructionSet, MarksAnyBytesAsPlainSearchesDo) {
       byte = random() % 2 ? alphabet[random() % alphabet.size()] : static_cast<char>(random());
     }
     const std::size_t chunks = (size + marked_chunk_size - 1) / marked_chunk_size;
-    ASSERT_EQ(marks_of(marker(), text, size), expected_marks(text, chunks)) << size;
+    ASSERT_EQ(marks_of(marker(), text, size), expected_marks(text, chunks))
+        << "seed " << seed << ", size " << size;
   }
 }
 

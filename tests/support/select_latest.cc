@@ -7,9 +7,9 @@
 
 namespace korvanix {
 
-LatestUploads select_latest(std::string_view host_directory, const std::vector<int>& list_numbers,
-                            const ConferenceNameTable& table) {
-  LatestUploads latest(list_numbers, table);
+HandFedRings select_latest(std::string_view host_directory, const std::vector<int>& list_numbers,
+                           const ConferenceNameTable& table) {
+  HandFedRings latest(list_numbers, table);
   TextLineReader work_file(std::string(host_directory) + std::string(work_file_name),
                            LongLine::skip);
   std::string_view record;

@@ -4,13 +4,14 @@
 #include <string_view>
 #include <vector>
 
-#include "select.h"
+#include "config/config_tables.h"
+#include "hand_fed_rings.h"
 
 namespace korvanix {
 
 // Reads the work file host_directory + "KORVANIX.TMP" once and gives the rings of every list in
 // `list_numbers`; chart_entries reads their long records from that file again.
-LatestUploads select_latest(std::string_view host_directory, const std::vector<int>& list_numbers,
-                            const ConferenceNameTable& table);
+HandFedRings select_latest(std::string_view host_directory, const std::vector<int>& list_numbers,
+                           const ConferenceNameTable& table);
 
 }  // namespace korvanix
